@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 namespace lumera {
 
@@ -17,7 +18,10 @@ HelloAsk::HelloAsk(HelloDemo& demo, bool compact, QWidget* parent)
     : HelloPane(demo, compact, parent),
       noteLine(new HelloDrawIn(HelloLines::drawCurve.seconds, &HelloLines::drawCurve, demo.reduceMotion(), this)) {
     setAccessibleName(QStringLiteral("Ask"));
-    connect(noteLine, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
+    // The line drawing in is drawn again where it lies, not the whole pane.
+    connect(noteLine, &HelloDrawIn::moved, this, [this] {
+        update(noteLinePath(1).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect());
+    });
     // Each opening of the note draws its line in afresh.
     connect(&demo, &HelloDemo::changed, this, [this] {
         if (this->demo.noteOpen() == noteWasOpen)
@@ -34,6 +38,46 @@ QRectF HelloAsk::replayRect() const {
 }
 
 TextStyle HelloAsk::headingStyle() const { return compact ? display(20, 26) : display(24, 30); }
+
+TextStyle HelloAsk::pageStyle() const { return TextStyle::pageBody().sized(compact ? 15 : 18, compact ? 24 : 30); }
+
+QRectF HelloAsk::lineRow(int line) const {
+    // The compact page has no room for its heading.
+    const double top = compact ? 8 : 8 + headingStyle().line + 16;
+    const TextStyle page = pageStyle();
+    return {0, top + line * page.line, width() * 0.58, page.line};
+}
+
+QRectF HelloAsk::selectionRect() const {
+    if (demo.selectedWords() <= 0) return {};
+    const QRectF row = lineRow(HelloDemo::askedLine);
+    const QStringList words = HelloDemo::wordsOf(HelloDemo::lines()[HelloDemo::askedLine]);
+    const QString chosen = words.mid(0, demo.selectedWords()).join(QLatin1Char(' '));
+    return {row.left() - 2, row.top() + 3, pageStyle().width(chosen) + 4, row.height() - 6};
+}
+
+QRectF HelloAsk::menuRect() const {
+    // Under the selection, whose left and bottom stand still as it grows.
+    const QRectF row = lineRow(HelloDemo::askedLine);
+    return {row.left() - 2 + 24, row.bottom() - 3 + 8, 180, Keycap::size(explainKey).height() + 12};
+}
+
+QPainterPath HelloAsk::noteLinePath(double drawn) const {
+    const QRectF selection = selectionRect();
+    const QRectF note = noteRect();
+    const QPointF start(selection.right() + 4, selection.center().y());
+    const QPointF end(note.left() - 8, note.top() + TextStyle::caps().line / 2);
+    return HelloLines::trimmed(HelloLines::noteLine(start, end), drawn);
+}
+
+void HelloAsk::sceneChanged() {
+    // The asked line, its menu, the note and the line to it are all that the scene moves.
+    QRegion moved(lineRow(HelloDemo::askedLine).adjusted(-4, -2, 4, 2).toAlignedRect());
+    moved += menuRect().adjusted(-4, -4, 4, 4).toAlignedRect();
+    moved += noteRect().adjusted(-4, -4, 4, 4).toAlignedRect();
+    if (demo.selectedWords() > 0) moved += noteLinePath(1).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    update(moved);
+}
 
 QRectF HelloAsk::noteRect() const {
     const double top = compact ? 8 : 8 + headingStyle().line + 16;
@@ -62,35 +106,29 @@ void HelloAsk::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double pageWidth = width() * 0.58;
     const TextStyle heading = headingStyle();
-    const TextStyle page = TextStyle::pageBody().sized(compact ? 15 : 18, compact ? 24 : 30);
+    const TextStyle page = pageStyle();
     // The compact page has no room for its heading.
-    const double top = compact ? 8 : 8 + heading.line + 16;
     if (!compact)
         heading.draw(painter, QRectF(0, 8, pageWidth, heading.line),
                      QStringLiteral("What happens when you press Return"), Palette::color(Palette::ink));
 
     // The page's lines, the asked one selected word by word.
-    double y = top;
-    QRectF selection;
+    const QRectF selection = selectionRect();
     for (int i = 0; i < HelloDemo::lines().size(); ++i) {
-        const QRectF row(0, y, pageWidth, page.line);
-        if (i == HelloDemo::askedLine && demo.selectedWords() > 0) {
-            const QStringList words = HelloDemo::wordsOf(HelloDemo::lines()[i]);
-            const QString chosen = words.mid(0, demo.selectedWords()).join(QLatin1Char(' '));
-            selection = QRectF(row.left() - 2, row.top() + 3, page.width(chosen) + 4, page.line - 6);
+        const QRectF row = lineRow(i);
+        if (i == HelloDemo::askedLine && !selection.isNull()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Palette::color(Palette::claude, 0.16));
             painter.drawRoundedRect(selection, 3, 3);
         }
         page.draw(painter, row, HelloDemo::lines()[i], Palette::color(Palette::pageText));
-        y += page.line;
     }
 
     const TextStyle body = TextStyle::body();
     const TextStyle caps = TextStyle::caps();
     if (demo.menuShown() && !selection.isNull()) {
         const QSizeF cap = Keycap::size(explainKey);
-        const QRectF menu(selection.left() + 24, selection.bottom() + 8, 180, cap.height() + 12);
+        const QRectF menu = menuRect();
         painter.setPen(QPen(Palette::color(Palette::rule), 1));
         painter.setBrush(Palette::color(Palette::card));
         painter.drawRoundedRect(menu, 9, 9);
@@ -112,12 +150,10 @@ void HelloAsk::paintEvent(QPaintEvent*) {
         drawWrapped(painter, note.adjusted(0, caps.line + 6, 0, 0), written, noteStyle,
                     Palette::color(Palette::ink));
         if (!selection.isNull()) {
-            const QPointF start(selection.right() + 4, selection.center().y());
-            const QPointF end(note.left() - 8, note.top() + caps.line / 2);
             QPen pen(Palette::color(Palette::claude, 0.8), 1, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawPath(HelloLines::trimmed(HelloLines::noteLine(start, end), noteLine->value()));
+            painter.drawPath(noteLinePath(noteLine->value()));
         }
     }
 

@@ -17,11 +17,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     std::vector<AccessiblePart> spokenParts() const override;
     void pressPart(const QString& key) override;
+    void sceneChanged() override;
 
 private:
     QRectF replayRect() const;
     TextStyle headingStyle() const;
+    TextStyle pageStyle() const;
+    QRectF lineRow(int line) const;
+    // The asked line's words selected so far; empty before the first.
+    QRectF selectionRect() const;
+    QRectF menuRect() const;
     QRectF noteRect() const;
+    // The line from the selection to the note, drawn in to the fraction `drawn`.
+    QPainterPath noteLinePath(double drawn) const;
 
     HelloDrawIn* noteLine;
     bool noteWasOpen = false;

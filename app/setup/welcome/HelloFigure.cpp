@@ -7,10 +7,14 @@
 #include "style/TextStyle.h"
 
 #include <QPainter>
+#include <QCoreApplication>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace lumera {
 
@@ -24,6 +28,37 @@ const MotionCurve packetEase{1, {0.45, 0.05}, {0.55, 0.95}};
 const MotionCurve labelEase{1, {0.2, 0.8}, {0.2, 1.0}};
 
 double unit(double value) { return std::clamp(value, 0.0, 1.0); }
+
+struct LaidLabel {
+    QString words;
+    QFont font;
+    std::unique_ptr<QTextLayout> layout;
+};
+
+std::vector<LaidLabel>& laidLabels() {
+    static std::vector<LaidLabel> laid = [] {
+        // Laid out text holds the fonts' engines, which go with the application.
+        qAddPostRoutine([] { laidLabels().clear(); });
+        return std::vector<LaidLabel>();
+    }();
+    return laid;
+}
+
+// The figure's few labels, each laid out on one line once for its font.
+const QTextLayout& laidLabel(const QString& words, const QFont& font) {
+    std::vector<LaidLabel>& laid = laidLabels();
+    for (const LaidLabel& each : laid)
+        if (each.words == words && each.font == font) return *each.layout;
+    if (laid.size() >= 64) laid.erase(laid.begin());
+    auto layout = std::make_unique<QTextLayout>(words, font);
+    // Its glyphs kept too: a layout shapes its text again at each drawing otherwise.
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    laid.push_back({words, font, std::move(layout)});
+    return *laid.back().layout;
+}
 
 // One element of a frame: what is drawn and when, the shared rules of the figure.
 struct FigureFrame {
@@ -83,13 +118,15 @@ struct FigureFrame {
         painter.restore();
     }
 
+    // A label centred on its point, laid out once: shaping its words again each frame cost
+    // as much as drawing the rest of the frame.
     void text(const QString& words, QPointF centre, const QFont& font, const QColor& colour,
               double opacity) const {
+        const QTextLine line = laidLabel(words, font).lineAt(0);
         painter.save();
         painter.setOpacity(opacity);
-        painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(QRectF(centre.x() - 200, centre.y() - 40, 400, 80), Qt::AlignCenter, words);
+        laidLabel(words, font).draw(&painter, centre - QPointF(line.naturalTextWidth() / 2, line.height() / 2));
         painter.restore();
     }
 
@@ -149,6 +186,63 @@ void drawNodes(const FigureFrame& f, double resolver, double server) {
     f.painter.drawEllipse(QRectF(374, 183, 4, 4));
     f.painter.restore();
     f.text(QStringLiteral("Server"), {360, 214}, labelFont(), f.accent(), server);
+}
+
+// The nodes as they stand once a play's cross-fade is over, drawn once for each look: they
+// hold still for the rest of the play while all else moves over them, and drawing their
+// outlines and labels again each frame cost more than the rest of the frame.
+struct StillNodes {
+    QPixmap picture;
+    double width = 0;
+    double ratio = 0;
+    double resolver = 0;
+    double server = 0;
+    QRgb accent = 0;
+    QFont font;
+};
+
+std::vector<StillNodes>& stillNodes() {
+    static std::vector<StillNodes> kept = [] {
+        // Pictures go before the application does.
+        qAddPostRoutine([] { stillNodes().clear(); });
+        return std::vector<StillNodes>();
+    }();
+    return kept;
+}
+
+// Draws the nodes from a picture where the painter sets them on whole pixels; false where it
+// cannot, or when the nodes are still fading.
+bool drawStillNodes(QPainter& painter, double width, double resolver, double server, bool reduceMotion) {
+    const auto still = [](double opacity) { return opacity == 1.0 || opacity == dimmed; };
+    const QTransform& placed = painter.transform();
+    if (!still(resolver) || !still(server) || !painter.device() || placed.type() > QTransform::TxTranslate ||
+        placed.dx() != std::round(placed.dx()) || placed.dy() != std::round(placed.dy()))
+        return false;
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QRgb accent = Palette::color(Palette::claude).rgba();
+    const QFont font = labelFont();
+    std::vector<StillNodes>& kept = stillNodes();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const StillNodes& each) {
+        return each.width == width && each.ratio == ratio && each.resolver == resolver && each.server == server &&
+               each.accent == accent && each.font == font;
+    });
+    if (found == kept.end()) {
+        if (kept.size() >= 4) kept.erase(kept.begin());
+        StillNodes made{QPixmap(QSize(int(std::ceil(width * ratio)),
+                                      int(std::ceil(width * HelloFigure::designHeight / HelloFigure::designWidth * ratio)))),
+                        width, ratio, resolver, server, accent, font};
+        made.picture.setDevicePixelRatio(ratio);
+        made.picture.fill(Qt::transparent);
+        QPainter drawing(&made.picture);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.scale(width / HelloFigure::designWidth, width / HelloFigure::designWidth);
+        drawNodes(FigureFrame{drawing, HelloFigure::playSeconds, reduceMotion}, resolver, server);
+        drawing.end();
+        kept.push_back(std::move(made));
+        found = kept.end() - 1;
+    }
+    painter.drawPixmap(QPointF(0, 0), found->picture);
+    return true;
 }
 
 void drawLookup(const FigureFrame& f) {
@@ -220,11 +314,11 @@ void drawRequest(const FigureFrame& f) {
     const double baseline = 72 + (metrics.ascent() - metrics.descent()) / 2;
     f.painter.save();
     f.painter.setOpacity(f.fadeIn(2.1));
-    f.painter.setFont(font);
     for (const auto& [part, member] : {std::pair{before, Palette::ink}, std::pair{letter, Palette::point},
                                        std::pair{after, Palette::ink}}) {
         f.painter.setPen(Palette::color(member));
-        f.painter.drawText(QPointF(x, baseline), part);
+        const QTextLayout& laid = laidLabel(part, font);
+        laid.draw(&f.painter, QPointF(x, baseline - laid.lineAt(0).ascent()));
         x += metrics.horizontalAdvance(part);
     }
     f.painter.restore();
@@ -243,7 +337,7 @@ HelloFigure::HelloFigure(bool reduceMotion, std::shared_ptr<ReaderClock> clock, 
     setFixedSize(sizeHint());
     frames_->setTimerType(Qt::PreciseTimer);
     frames_->setInterval(16);
-    connect(frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(frames_, &QTimer::timeout, this, &HelloFigure::nextFrame);
 }
 
 QSize HelloFigure::sizeHint() const {
@@ -270,6 +364,25 @@ double HelloFigure::motionEnds(int scene) {
     case 2: return 0.8 + 0.76;
     default: return 2.26 + 0.09 * 2 + 0.24;
     }
+}
+
+QRectF HelloFigure::motionArea(int scene) {
+    // The lines, packets, chevrons and labels of each scene's drawing below, with room for
+    // their pens and the labels' widths.
+    switch (scene) {
+    case 0: return {20, 56, 280, 108};
+    case 1: return {96, 104, 228, 130};
+    case 2: return {96, 98, 228, 100};
+    default: return {16, 44, 308, 172};
+    }
+}
+
+void HelloFigure::nextFrame() {
+    // While the nodes fade, the whole figure changes.
+    if (!play_ || elapsed() < crossFadeSeconds + 0.05) return update();
+    const double scale = width_ / designWidth;
+    const QRectF area = motionArea(scene_);
+    update(QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void HelloFigure::startPlay() {
@@ -318,11 +431,14 @@ void HelloFigure::draw(QPainter& painter, double width, int scene, int previous,
     const double t = reduceMotion ? playSeconds : elapsed;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(width / designWidth, width / designWidth);
-    const FigureFrame f{painter, t, reduceMotion};
     const auto from = nodeOpacities(previous), to = nodeOpacities(scene);
     const double p = unit(t / crossFadeSeconds);
-    drawNodes(f, from.first + (to.first - from.first) * p, from.second + (to.second - from.second) * p);
+    const auto fade = [p](double from, double to) { return p >= 1 ? to : from + (to - from) * p; };
+    const double resolver = fade(from.first, to.first), server = fade(from.second, to.second);
+    const bool still = drawStillNodes(painter, width, resolver, server, reduceMotion);
+    painter.scale(width / designWidth, width / designWidth);
+    const FigureFrame f{painter, t, reduceMotion};
+    if (!still) drawNodes(f, resolver, server);
     switch (scene) {
     case 0: drawLookup(f); break;
     case 1: drawHandshake(f); break;

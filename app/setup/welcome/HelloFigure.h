@@ -36,6 +36,9 @@ public:
     // When the last element of a scene comes to rest, in seconds into its play: from then
     // on its frames are its last one.
     static double motionEnds(int scene);
+    // Where, in the design's space, anything of a scene moves once its nodes have faded in:
+    // the frames between draw again only there.
+    static QRectF motionArea(int scene);
 
     // One frame: the scene `elapsed` seconds into its play, its nodes fading from those of
     // `previous`, drawn at `width` (the height follows at 270/420).
@@ -63,6 +66,8 @@ private:
     };
     void startPlay();
     void followTicking();
+    // Draws the next frame again where it differs from the last.
+    void nextFrame();
     double elapsed() const;
 
     const bool reduceMotion_;

@@ -24,7 +24,7 @@ HelloPane::HelloPane(HelloDemo& demo, bool compact, QWidget* parent)
                                pressPart(parts[size_t(index)].key);
                        });
     connect(&demo, &HelloDemo::changed, this, [this] {
-        update();
+        sceneChanged();
         tellAccessiblePartsChanged();
     });
 }
@@ -104,6 +104,8 @@ const QTextLayout& wrapped(const QString& text, const TextStyle& style, double w
     Wrapping key{text, style.font(), width, style.line};
     if (const QTextLayout* found = laid.object(key)) return *found;
     auto* layout = new QTextLayout(text, key.font);
+    // Its glyphs kept too: a layout shapes its text again at each drawing otherwise.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout->setTextOption(option);

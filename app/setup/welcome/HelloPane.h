@@ -9,8 +9,8 @@
 namespace lumera {
 
 // What the three panes of the demonstration share: the scene they draw, the compact size,
-// the display style and plain-text drawing helpers. A pane redraws on every change of the
-// scene and changes it only through its operations. A screen reader meets a pane as a group
+// the display style and plain-text drawing helpers. A pane draws again what shows each change
+// of the scene and changes it only through its operations. A screen reader meets a pane as a group
 // named by its tab, holding what the pane says and the buttons it offers.
 class HelloPane : public QWidget, public AccessibleControl {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // A change of the scene: the pane draws again what shows it, the whole pane unless told.
+    virtual void sceneChanged() { update(); }
     double scale() const { return compact ? 0.82 : 1.0; }
     // What the pane shows a screen reader now, and what pressing the part of `key` does.
     virtual std::vector<AccessiblePart> spokenParts() const = 0;

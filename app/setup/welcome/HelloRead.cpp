@@ -4,6 +4,7 @@
 #include "style/Palette.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace lumera {
@@ -34,8 +35,11 @@ HelloRead::HelloRead(HelloDemo& demo, bool compact, QWidget* parent)
     setAccessibleName(QStringLiteral("Read"));
     // A click on the figure replays its scene and ends the tour; the line stays.
     connect(figure_, &HelloFigure::clicked, &demo, &HelloDemo::replayFigure);
-    connect(cord, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
-    connect(ink, &HelloDrawIn::moved, this, qOverload<>(&QWidget::update));
+    // A line drawing in or a note inking in is drawn again where it lies, not the whole pane.
+    connect(cord, &HelloDrawIn::moved, this, [this] {
+        update(cordPath(1).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect());
+    });
+    connect(ink, &HelloDrawIn::moved, this, [this] { update(noteRect().toAlignedRect()); });
     connect(&demo, &HelloDemo::changed, this, &HelloRead::follow);
     follow();
 }
@@ -86,6 +90,18 @@ QRectF HelloRead::lineRect(int line) const {
     return {guideGap, top, width, height(line)};
 }
 
+QRectF HelloRead::noteRect() const {
+    const QRectF shown = figure_->geometry();
+    return {shown.left(), shown.bottom() + (compact ? 2 : 8), shown.width(), std::max(0.0, height() - shown.bottom())};
+}
+
+QPainterPath HelloRead::cordPath(double drawn) const {
+    const QRectF shown = figure_->geometry();
+    const QPointF start(shown.left() - 60, lineRect(demo.line()).center().y());
+    const QPointF end(shown.left() - 6, shown.center().y());
+    return HelloLines::trimmed(HelloLines::cord(start, end), drawn);
+}
+
 QRectF HelloRead::aidRect(HelloDemo::ReadMode mode) const {
     const TextStyle body = TextStyle::body();
     const double guideWidth = body.width(aidTitle(HelloDemo::ReadMode::guide)) + 56;
@@ -118,7 +134,10 @@ void HelloRead::pressPart(const QString& key) {
         if (key == aidTitle(mode)) return demo.choose(mode);
 }
 
-void HelloRead::paintEvent(QPaintEvent*) {
+void HelloRead::paintEvent(QPaintEvent* event) {
+    // Nothing of the pane lies under its figure, whose frames are drawn again alone.
+    if (figure_->geometry().contains(event->rect()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TextStyle title = display(26, 32);
@@ -152,17 +171,11 @@ void HelloRead::paintEvent(QPaintEvent*) {
     // The current line's note under its figure.
     TextStyle note = TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 18, 26, 360)
                          .sized(compact ? 15 : 18, compact ? 21 : 26);
-    const QRectF shown = figure_->geometry();
-    const QRectF margin(shown.left(), shown.bottom() + (compact ? 2 : 8), shown.width(),
-                        std::max(0.0, height() - shown.bottom()));
-    drawWrapped(painter, margin, lineNotes()[demo.line()], note, Palette::color(Palette::claude, ink->value()));
+    drawWrapped(painter, noteRect(), lineNotes()[demo.line()], note, Palette::color(Palette::claude, ink->value()));
     if (demo.mode() == HelloDemo::ReadMode::guide) {
-        const QRectF row = lineRect(demo.line());
-        const QPointF start(shown.left() - 60, row.center().y());
-        const QPointF end(shown.left() - 6, shown.center().y());
         painter.setPen(QPen(Palette::color(Palette::claude, 0.6), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(HelloLines::trimmed(HelloLines::cord(start, end), cord->value()));
+        painter.drawPath(cordPath(cord->value()));
     }
 
     // The aid's two buttons and the hint.

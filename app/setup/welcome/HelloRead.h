@@ -37,6 +37,10 @@ private:
     TextStyle pageStyle() const;
     QRectF lineRect(int line) const;
     QRectF aidRect(HelloDemo::ReadMode mode) const;
+    // Where the current line's note stands, under the figure.
+    QRectF noteRect() const;
+    // The cord from the current line to the figure, drawn in to the fraction `drawn`.
+    QPainterPath cordPath(double drawn) const;
     double pageTop() const;
     void follow();
 

@@ -6,9 +6,11 @@
 #include "style/Palette.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace lumera {
 
@@ -123,7 +125,7 @@ void HelloSend::followSent() {
     const double target = statusSending ? 1 : 0;
     if (demo.reduceMotion() || !isVisible()) {
         statusShown_ = target;
-        return update();
+        return update(statusArea());
     }
     const double from = statusShown_;
     auto* motion = new QVariantAnimation(this);
@@ -132,7 +134,7 @@ void HelloSend::followSent() {
     motion->setDuration(int(sendStatusSeconds * 1000));
     connect(motion, &QVariantAnimation::valueChanged, this, [this, from, target](const QVariant& v) {
         statusShown_ = from + (target - from) * sendStatusCurve.value(v.toDouble());
-        update();
+        update(statusArea());
     });
     statusMotion = motion;
     motion->start(QAbstractAnimation::DeleteWhenStopped);
@@ -175,6 +177,21 @@ void HelloSend::hideEvent(QHideEvent* event) {
     HelloPane::hideEvent(event);
 }
 
+void HelloSend::sceneChanged() {
+    // A typed letter draws the prompt again, the arrival the status line; the card is drawn
+    // apart, and nothing else of the pane changes.
+    if (demo.typed() != drawnTyped) {
+        drawnTyped = demo.typed();
+        update(promptRect().adjusted(-4, -4, 4, 4).toAlignedRect());
+    }
+    if (demo.arrived() != drawnArrived) {
+        drawnArrived = demo.arrived();
+        update(statusArea());
+    }
+}
+
+QRect HelloSend::statusArea() const { return statusRect().adjusted(-4, -4, 4, 4).toAlignedRect(); }
+
 QRectF HelloSend::replayRect() const {
     const QSizeF cap = Keycap::size(spaceKey);
     return {QPointF(0, height() - cap.height() - 4), cap};
@@ -211,7 +228,11 @@ void HelloSend::pressPart(const QString& key) {
     if (key == QLatin1String("again")) demo.replaySend();
 }
 
-void HelloSend::paintEvent(QPaintEvent*) {
+void HelloSend::paintEvent(QPaintEvent* event) {
+    // All the pane draws lies in its terminal column: the card coming in beside it is drawn
+    // again without it.
+    if (!event->rect().intersects(QRect(0, 0, int(std::ceil(columnWidth())) + 4, height())))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = columnWidth();

@@ -25,6 +25,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void sceneChanged() override;
     std::vector<AccessiblePart> spokenParts() const override;
     void pressPart(const QString& key) override;
 
@@ -33,6 +34,8 @@ private:
     TextStyle promptStyle() const;
     QRectF promptRect() const;
     QRectF statusRect() const;
+    // What is drawn again as the status line changes.
+    QRect statusArea() const;
     QString statusText() const;
     QRectF cardRect() const;
     // The terminal column's width: what the card and the gap beside it leave.
@@ -50,6 +53,8 @@ private:
     bool statusSending = false;
     double statusShown_ = 0;
     QPointer<QVariantAnimation> statusMotion;
+    int drawnTyped = 0;
+    bool drawnArrived = false;
 };
 
 } // namespace lumera

@@ -6,7 +6,9 @@
 
 #include <QAccessibleActionInterface>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace lumera {
@@ -26,8 +28,10 @@ const MotionCurve entranceCurve{entranceSeconds, {0.2, 0.8}, {0.2, 1.0}};
 
 HelloTabs::HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* parent)
     : QWidget(parent), AccessibleControl(this, QAccessible::PageTabList), demo(demo), compact(compact),
-      reduceMotion(reduceMotion) {
+      reduceMotion(reduceMotion), lineStep(new QTimer(this)) {
     setFocusPolicy(Qt::NoFocus);
+    lineStep->setSingleShot(true);
+    connect(lineStep, &QTimer::timeout, this, &HelloTabs::stepLine);
     setAccessibleParts(
         [this] {
             std::vector<AccessiblePart> tabs;
@@ -51,10 +55,14 @@ HelloTabs::HelloTabs(HelloDemo& demo, bool compact, bool reduceMotion, QWidget* 
     connect(&demo, &HelloDemo::changed, this, [this] {
         // Taking over fills the line at once.
         if (!this->demo.isAuto() && fill < 1) {
-            if (lineAnimation)
-                lineAnimation->stop();
+            stopLine();
             fill = 1;
         }
+        // The strip shows only which pane plays and whether the scene tours.
+        if (this->demo.pane() == drawnPane && this->demo.isAuto() == drawnAuto)
+            return;
+        drawnPane = this->demo.pane();
+        drawnAuto = this->demo.isAuto();
         update();
         tellAccessiblePartsChanged();
     });
@@ -98,7 +106,7 @@ QRectF HelloTabs::tabRect(HelloDemo::Pane pane) const {
 double HelloTabs::lineFill() const { return demo.pane() ? fill : 0; }
 
 bool HelloTabs::isAnimating() const {
-    return (lineAnimation && lineAnimation->state() == QAbstractAnimation::Running) ||
+    return lineStep->isActive() ||
            (entranceAnimation && entranceAnimation->state() == QAbstractAnimation::Running);
 }
 
@@ -125,8 +133,7 @@ void HelloTabs::setShown(bool now) {
 }
 
 void HelloTabs::startLine() {
-    if (lineAnimation)
-        lineAnimation->stop();
+    stopLine();
     const std::optional<HelloDemo::Pane> pane = demo.pane();
     if (!pane || !demo.isAuto() || !isVisible()) {
         fill = 1;
@@ -134,19 +141,38 @@ void HelloTabs::startLine() {
         return;
     }
     fill = 0;
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(int(HelloDemo::dwell(*pane) * 1000));
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        fill = value.toDouble();
-        update();
-    });
-    lineAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    lineStart = demo.clock()->uptime();
+    update();
+    stepLine();
 }
 
-void HelloTabs::paintEvent(QPaintEvent*) {
+void HelloTabs::stepLine() {
+    const std::optional<HelloDemo::Pane> pane = demo.pane();
+    if (!pane) return;
+    const double seconds = HelloDemo::dwell(*pane);
+    const double now = demo.clock()->uptime();
+    const QRectF line = lineRect(*pane);
+    const double pixels = std::max(1.0, std::round(line.width() * devicePixelRatioF()));
+    // The line moves a pixel every few frames: drawn only when its filled end reaches the
+    // next pixel, and only where it lies.
+    const double reached = std::floor(std::clamp((now - lineStart) / seconds, 0.0, 1.0) * pixels);
+    if (reached / pixels != fill) {
+        fill = reached / pixels;
+        update(line.toAlignedRect());
+    }
+    if (reached >= pixels) return;
+    const double next = lineStart + seconds * (reached + 1) / pixels;
+    lineStep->start(std::max(1, int(std::ceil((next - now) * 1000))));
+}
+
+void HelloTabs::stopLine() { lineStep->stop(); }
+
+QRectF HelloTabs::lineRect(HelloDemo::Pane pane) const {
+    const QRectF tab = tabRect(pane);
+    return {tab.left(), tab.bottom() - lineHeight, tab.width(), lineHeight};
+}
+
+void HelloTabs::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (int index = 0; index < 3; ++index) {
         const HelloDemo::Pane pane = HelloDemo::panes[index];
@@ -155,6 +181,10 @@ void HelloTabs::paintEvent(QPaintEvent*) {
         if (in <= 0)
             continue;
         const QRectF tab = tabRect(pane).translated(0, (1 - in) * entranceRise);
+        // A tab outside what is drawn again is left as it stands.
+        const double reach = 2 * tabEntranceBlur + entranceRise;
+        if (!event->rect().intersects(tab.adjusted(-reach, -reach, reach, reach).toAlignedRect()))
+            continue;
         if (in >= 1) {
             drawTab(painter, pane, tab);
             continue;
@@ -206,8 +236,7 @@ void HelloTabs::showEvent(QShowEvent* event) {
 
 void HelloTabs::hideEvent(QHideEvent* event) {
     // Nothing animates while hidden.
-    if (lineAnimation)
-        lineAnimation->stop();
+    stopLine();
     if (entranceAnimation) {
         entranceAnimation->stop();
         entrance = shown ? 10 : 0;

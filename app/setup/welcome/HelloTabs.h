@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace lumera {
@@ -39,6 +40,11 @@ protected:
 
 private:
     void startLine();
+    // The fill as the clock has it, the line drawn again, and a wait until its filled end
+    // reaches the next pixel.
+    void stepLine();
+    void stopLine();
+    QRectF lineRect(HelloDemo::Pane pane) const;
     // One tab's title and, when selected, its progress line, in `tab`.
     void drawTab(QPainter& painter, HelloDemo::Pane pane, const QRectF& tab) const;
     double bottomPadding() const { return compact ? 6 : 9; }
@@ -49,7 +55,11 @@ private:
     bool shown = false;
     double entrance = 0; // seconds into the entrance
     double fill = 1;
-    QPointer<QVariantAnimation> lineAnimation;
+    double lineStart = 0; // when the filling line's pane was shown, on the scene's clock
+    // A plain timer: the line needs no more than the event loop's own precision.
+    QTimer* lineStep;
+    std::optional<HelloDemo::Pane> drawnPane;
+    bool drawnAuto = false;
     QPointer<QVariantAnimation> entranceAnimation;
 };
 

@@ -11,6 +11,7 @@
 #include "style/Palette.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -243,10 +244,13 @@ void SetupHello::layOut() {
     beginButton_->setGeometry((width() - button.width()) / 2, int(y), button.width(), button.height());
 }
 
-void SetupHello::paintEvent(QPaintEvent*) {
+void SetupHello::paintEvent(QPaintEvent* event) {
+    const QRectF title = titleRect();
+    // Only the title is drawn here: what moves below it is drawn again without it.
+    if (!event->rect().intersects(title.adjusted(0, -16, 0, 16).toAlignedRect()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF title = titleRect();
     const QPointF centre = title.center();
     switch (stage_) {
     case Stage::empty: break;

@@ -1,4 +1,5 @@
 #include "../../reader/ReaderTestSupport.h"
+#include "PaintRects.h"
 #include "setup/welcome/HelloFigure.h"
 #include "style/Palette.h"
 
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -56,6 +58,50 @@ TEST(HelloFigure, PacketsTravelOnTheirCurveAndNeverShowUnderReduceMotion) {
             << c.scene << " at " << c.t;
     // Drawn at a smaller width, everything scales with it.
     EXPECT_GT(packetPixels(figureFrame(0, 0, 0.43, false, 320), QPointF(138, 109) * (320.0 / 420)), 12);
+}
+
+// Once the nodes have faded in, each frame differs from the one before only within the
+// scene's motion area, which is all that the figure draws again.
+TEST(HelloFigure, FramesChangeOnlyWithinTheSceneMotionArea) {
+    for (const double width : {double(HelloFigure::designWidth), 320.0})
+        for (int scene = 0; scene < 4; ++scene) {
+            const QRectF design = HelloFigure::motionArea(scene);
+            const double scale = width / HelloFigure::designWidth;
+            const QRect area = QRectF(design.topLeft() * scale, design.size() * scale).toAlignedRect();
+            QImage last = figureFrame(scene, (scene + 3) % 4, 0.37, false, width);
+            int changed = 0;
+            for (double t = 0.37 + 1 / 60.0; t <= HelloFigure::motionEnds(scene) + 0.05; t += 1 / 60.0) {
+                const QImage now = figureFrame(scene, (scene + 3) % 4, t, false, width);
+                for (int y = 0; y < now.height(); ++y)
+                    for (int x = 0; x < now.width(); ++x) {
+                        if (now.pixel(x, y) == last.pixel(x, y)) continue;
+                        ++changed;
+                        ASSERT_TRUE(area.contains(x, y))
+                            << "scene " << scene << " at " << width << ": " << x << "," << y << " at " << t << " s";
+                    }
+                last = now;
+            }
+            EXPECT_GT(changed, 0) << scene;
+        }
+
+    // A playing figure draws its frames there alone.
+    testing::PaintRects paints;
+    auto clock = std::make_shared<testing::FakeReaderClock>();
+    HelloFigure figure(false, clock, 320);
+    figure.show();
+    figure.play(2, 0);
+    clock->advance(0.4);
+    QTest::qWait(50);
+    figure.installEventFilter(&paints);
+    for (int frame = 0; frame < 30; ++frame) {
+        clock->advance(1 / 60.0);
+        QTest::qWait(17);
+    }
+    ASSERT_TRUE(figure.isMoving());
+    ASSERT_FALSE(paints.rects.empty());
+    const QRectF design = HelloFigure::motionArea(2);
+    const QRect area = QRectF(design.topLeft() * 320 / 420, design.size() * 320 / 420).toAlignedRect();
+    for (const QRect& drawn : paints.rects) EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(drawn));
 }
 
 TEST(HelloFigure, NodesFadeOnlyBetweenTheLookupAndTheRest) {

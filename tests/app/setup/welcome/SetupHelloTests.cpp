@@ -1,4 +1,5 @@
 #include "../../reader/ReaderTestSupport.h"
+#include "PaintRects.h"
 #include "setup/welcome/HelloAsk.h"
 #include "setup/welcome/HelloBlur.h"
 #include "setup/welcome/HelloLines.h"
@@ -170,6 +171,38 @@ TEST(SetupHello, TabsPickAndStageKeepsTheShownPane) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Pane::ask).center().toPoint());
     EXPECT_EQ(demo.pane(), Pane::ask);
     EXPECT_TRUE(qobject_cast<HelloAsk*>(w.screen.stageView()->shownPane()));
+}
+
+// The line under the shown tab fills on the scene's own clock, so it is full as the tour moves
+// on; it is drawn again only when its filled end reaches the next pixel, and only the line.
+TEST(SetupHello, TheTabLineFillsWithTheTourAndDrawsOnlyItself) {
+    Welcome w;
+    w.at(2.7);
+    HelloTabs* tabs = w.screen.tabs();
+    ASSERT_EQ(w.screen.demo()->pane(), Pane::send);
+    const QRectF tab = tabs->tabRect(Pane::send);
+    const QRect line = QRectF(tab.left(), tab.bottom() - 1.5, tab.width(), 1.5).toAlignedRect();
+    testing::PaintRects paints;
+    // Past the opening: the strip's entrance and Begin's, which draw it whole.
+    w.at(3.7);
+    QTest::qWait(800);
+    tabs->installEventFilter(&paints);
+    // A second of frames, the scene's clock beside the display's.
+    for (int frame = 1; frame <= 60; ++frame) {
+        w.at(3.7 + frame / 60.0);
+        QTest::qWait(16);
+    }
+    EXPECT_NEAR(tabs->lineFill(), 2 / HelloDemo::dwell(Pane::send), 0.05);
+    EXPECT_GE(paints.rects.size(), 2u);
+    EXPECT_LE(double(paints.rects.size()), tab.width() / HelloDemo::dwell(Pane::send) + 2)
+        << "one drawing for each pixel the line grows";
+    for (const QRect& drawn : paints.rects) EXPECT_TRUE(line.contains(drawn)) << drawn.y() << " " << drawn.height();
+    w.at(2.7 + HelloDemo::dwell(Pane::send) - 0.01);
+    QTest::qWait(200);
+    EXPECT_GT(tabs->lineFill(), 0.97);
+    w.at(2.7 + HelloDemo::dwell(Pane::send));
+    EXPECT_EQ(w.screen.demo()->pane(), Pane::read);
+    EXPECT_LT(tabs->lineFill(), 0.03) << "the read pane's line starts over";
 }
 
 // A screen reader meets the three tabs as page tabs, the shown pane's selected, and picks one
