@@ -23,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -293,7 +294,11 @@ public:
     ScreenWatch(const ScreenWatch&) = delete;
     ScreenWatch& operator=(const ScreenWatch&) = delete;
 
-    bool open() const { return display_ != nullptr; }
+    // Whether an X server was reached; when not, says what the benchmark needs.
+    bool reached() const {
+        if (!display_) std::printf("needs an X server (scripts/bench starts one)\n");
+        return display_ != nullptr;
+    }
     Display* display() const { return display_; }
     // How the screen is watched, for a benchmark to print.
     const char* how() const {

@@ -134,10 +134,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
     ScreenWatch screen;
-    if (!screen.open()) {
-        std::printf("needs an X server (scripts/bench starts one)\n");
-        return 1;
-    }
+    if (!screen.reached()) return 1;
     const QString lumera = QStringLiteral(LUMERA_APP_PATH);
     QTemporaryDir scratch;
     File files[] = {{"groff", scratch.filePath(QStringLiteral("texts.pdf")), {}, {}},

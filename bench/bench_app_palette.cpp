@@ -277,11 +277,8 @@ int main(int argc, char** argv) {
                 (long long)titles.size());
 
     bench::ScreenWatch screen;
+    if (!screen.reached()) return 1;
     Display* display = screen.display();
-    if (!display) {
-        std::fprintf(stderr, "no X server: run this under scripts/bench\n");
-        return 1;
-    }
     bench::DamageWatch damage(display);
     if (!damage.available()) {
         std::fprintf(stderr, "the X server has no damage extension\n");

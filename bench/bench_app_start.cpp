@@ -111,10 +111,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int warmStarts = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultStarts;
     ScreenWatch screen;
-    if (!screen.open()) {
-        std::printf("needs an X server (scripts/bench starts one)\n");
-        return 1;
-    }
+    if (!screen.reached()) return 1;
     const QString program = QStringLiteral(LUMERA_APP_PATH);
     const QString library = realLibrary(documents);
     const QString large = realLibrary(largeDocuments);

@@ -60,10 +60,7 @@ int main(int argc, char** argv) {
     const int windows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     const double seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     ScreenWatch screen;
-    if (!screen.open()) {
-        std::printf("needs an X server (scripts/bench starts one)\n");
-        return 1;
-    }
+    if (!screen.reached()) return 1;
     const QString program = QStringLiteral(LUMERA_APP_PATH);
     QTemporaryDir scratch;
     const ReaderHome home = readerHome(scratch.filePath(QStringLiteral("first")), false);
