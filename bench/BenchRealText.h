@@ -5,6 +5,7 @@
 // rather than made-up words. A long PDF made from them with groff, as groff writes it, and a
 // library whose titles and passages come from them.
 
+#include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Model/Document.h"
@@ -133,37 +134,34 @@ inline QStringList realWords() {
 // taken from places spread through them; made once, kept in the temporary folder.
 inline QString realLibrary(int documents) {
     const QString folder = QDir::tempPath() + QStringLiteral("/lumera-bench-real-%1").arg(documents);
-    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
-    std::fprintf(stderr, "making a library of %d documents of real text once, in %s\n", documents,
-                 qPrintable(folder));
-    const QStringList words = realWords();
-    if (words.size() < 1000) return {};
-    const QString making = folder + QStringLiteral(".making");
-    QDir(making).removeRecursively();
-    QDir().mkpath(making);
-    {
-        LibraryDatabase database(making + QStringLiteral("/library.sqlite"));
-        database.connection().execute("PRAGMA synchronous = OFF");
-        Sequence sequence;
-        const auto run = [&](qsizetype from, int length) {
-            QStringList picked;
-            for (int w = 0; w < length; ++w) picked << words[(from + w) % words.size()];
-            return picked.join(u' ');
-        };
-        for (int d = 0; d < documents; ++d) {
-            Document made;
-            made.id = QUuid::createUuid();
-            const qsizetype at = qsizetype(sequence.below(int(words.size())));
-            made.title = run(at, 3 + sequence.below(6));
-            made.source.kind = Source::Kind::paste;
-            made.createdAt = Date{double(d)};
-            const QString text = run(at, 40 + sequence.below(80));
-            made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
-            database.save(LibraryEntry{made, 0, std::nullopt, std::nullopt}, std::nullopt);
+    return madeOnce(folder, [&](const QString& making) {
+        std::fprintf(stderr, "making a library of %d documents of real text once, in %s\n", documents,
+                     qPrintable(folder));
+        const QStringList words = realWords();
+        if (words.size() < 1000) return false;
+        {
+            LibraryDatabase database(making + QStringLiteral("/library.sqlite"));
+            database.connection().execute("PRAGMA synchronous = OFF");
+            Sequence sequence;
+            const auto run = [&](qsizetype from, int length) {
+                QStringList picked;
+                for (int w = 0; w < length; ++w) picked << words[(from + w) % words.size()];
+                return picked.join(u' ');
+            };
+            for (int d = 0; d < documents; ++d) {
+                Document made;
+                made.id = QUuid::createUuid();
+                const qsizetype at = qsizetype(sequence.below(int(words.size())));
+                made.title = run(at, 3 + sequence.below(6));
+                made.source.kind = Source::Kind::paste;
+                made.createdAt = Date{double(d)};
+                const QString text = run(at, 40 + sequence.below(80));
+                made.blocks.push_back(Block{QStringLiteral("b1"), Block::Kind::paragraph(), {Run{text}}, {}, {}, {}});
+                database.save(LibraryEntry{made, 0, std::nullopt, std::nullopt}, std::nullopt);
+            }
         }
-    }
-    QDir().rename(making, folder);
-    return folder;
+        return true;
+    });
 }
 
 // ---- every installed text, line by line: for titles and for passages by the thousand
