@@ -151,12 +151,7 @@ Installed install(const QString& program) {
         return Installed::failed;
     Installed done = Installed::unchanged;
     if (current(path) != wanted) {
-        QDir().mkpath(QFileInfo(path).path());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return Installed::failed;
-        file.write(wanted.toUtf8());
-        if (!file.commit())
+        if (!replace(path, wanted))
             return Installed::failed;
         done = Installed::written;
     }
