@@ -9,6 +9,8 @@
 // checks the outside timing of the peer. Then the backfill of 1,000 documents on a copy.
 // Goal: each question within 2x its statement.
 //   bench_passage_search [QUESTION [PAIRS]]   (a QUESTION is timed alone, for a profile)
+// With LUMERA_BENCH_HITS=FILE each question's hits are written to FILE, one line each (passage,
+// coverage, match), so that a change of the search can be checked to find what it found.
 
 #include "BenchRealText.h"
 #include "BenchSupport.h"
@@ -201,6 +203,8 @@ int main(int argc, char** argv) {
     // library in use.
     const int pairs = argc > 2 ? std::max(2, std::atoi(argv[2])) : argc > 1 ? 201 : 31;
     Shell shell(file);
+    QFile hitsFile(qEnvironmentVariable("LUMERA_BENCH_HITS"));
+    if (!hitsFile.fileName().isEmpty()) hitsFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
     std::vector<double> figures;
     double worstGap = 0;
     std::printf("each question: its search and its statement in the shell in %d alternating pairs, the median of "
@@ -218,6 +222,13 @@ int main(int argc, char** argv) {
             const auto result = store->searchPassages(question, PassageSearch::Scope::library, limit, systemNow(), utc);
             const double search = millisecondsSince(start);
             hits = result ? result->hits.size() : 0;
+            if (pair == 0 && hitsFile.isOpen()) {
+                QByteArray lines = "# " + question.toUtf8() + '\n';
+                for (const PassageHit& hit : result ? result->hits : std::vector<PassageHit>{})
+                    lines += QByteArray::number(hit.id) + ' ' + QByteArray::number(hit.coverage) + ' ' +
+                             QByteArray::number(hit.match, 'g', 17) + '\n';
+                hitsFile.write(lines);
+            }
             if (result && result->query.fts != query->fts) ended = result->query.fts;
             const Shell::Timed bare = shell.run(statement);
             if (!bare.error.isEmpty()) error = bare.error;
