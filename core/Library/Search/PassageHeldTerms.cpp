@@ -32,6 +32,16 @@ void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_conte
         sqlite3_result_int64(result, held);
 }
 
+void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
+                     sqlite3_value**) {
+    int tokens = 0;
+    const int code = api->xColumnSize(fts, heldTermsTextColumn, &tokens);
+    if (code != SQLITE_OK)
+        sqlite3_result_error_code(result, code);
+    else
+        sqlite3_result_int(result, tokens);
+}
+
 // The first byte at or after `from` that is a digit or not ASCII, or `size`. Passages are read
 // eight bytes at a time: a candidate's text is scanned whole, and most hold neither.
 std::size_t digitOrWideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
@@ -63,7 +73,9 @@ bool addHeldTermsFunction(sqlite3* connection) {
     sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (!api || api->iVersion < 2) return false;
-    return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK;
+    return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
+           api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) ==
+               SQLITE_OK;
 }
 
 bool indexReadsAsMatcher(std::string_view utf8) {

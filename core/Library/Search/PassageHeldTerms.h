@@ -11,7 +11,9 @@ namespace lumera {
 // column. It reads the places the ranking has already gathered, not the text. NULL for an
 // expression of more phrases than the bits hold.
 inline constexpr int heldTermsMostPhrases = 62;
-// Adds it to one connection; false when SQLite offers no full-text extension API.
+// "text_tokens(passages_fts)": how many words the index holds of the row's text column, from
+// its own record of sizes, so that a long text is known as such without being read.
+// Adds both to one connection; false when SQLite offers no full-text extension API.
 bool addHeldTermsFunction(sqlite3* connection);
 
 // Whether the index's words of `utf8` are the matcher's: ASCII only, and no word that mixes

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <sqlite3.h>
 
@@ -46,6 +47,12 @@ constexpr int rankColumn = 6;
 constexpr int heldColumn = 7;
 // How many rows the expression matches in all, where that is its phrase's count; else NULL.
 constexpr int matchesColumn = 8;
+// 1 where the text is longer than `longText` words and left unread, its column NULL.
+constexpr int deferredColumn = 9;
+// A text of more words than this is read only where the ranking could need what it holds: a
+// long text ranks low, and reading one (a test log of nine million characters) cost more than
+// all the other candidates together.
+constexpr int longText = 1000;
 // Kept hits are read back by id in batches of at most this many bound values.
 constexpr std::size_t idsPerRead = 500;
 constexpr const char* bm25 = "bm25(passages_fts, 0.4, 1.0)";
@@ -150,6 +157,8 @@ std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
 
 struct Candidate {
     std::int64_t id = 0;
+    std::optional<std::int64_t> held; // what the index places in its text, as held_terms gives it
+    bool deferred = false;            // its text not read yet: it holds none of the items so far
     std::int64_t document = 0; // the document's key
     // The places of its section and of its document among those read, in the order first read.
     std::size_t section = 0;
@@ -204,27 +213,44 @@ public:
         const std::optional<std::vector<bool>>& around = around_[candidate.section];
         if (!around) return std::nullopt;
         candidate.documentPlace = documentPlaceOf(candidate.document);
-        // Where the index's words are the matcher's, its places tell what the text holds;
-        // any other text is matched again.
-        candidate.inText =
-            indexTells_ && !row.isNull(heldColumn) && indexReadsAsMatcher(row.utf8(5))
-                ? heldFlags(row.integer(heldColumn), items_)
-                : matcher_.found(row.text(5).value_or(QString()));
-        candidate.inText.resize(std::min(candidate.inText.size(), around->size()));
-        candidate.terms = candidate.inText;
-        for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
-            if (!candidate.terms[index] && !(*around)[index]) continue;
-            candidate.terms[index] = true;
-            ++candidate.coverage;
-        }
+        if (!row.isNull(heldColumn)) candidate.held = row.integer(heldColumn);
+        candidate.deferred = row.integer(deferredColumn) != 0;
+        hold(candidate, candidate.deferred ? std::vector<bool>(items_) : inText(candidate, row, 5));
         candidate.score = row.real(rankColumn);
         return candidate;
+    }
+
+    // A deferred candidate once its text, column 0 of `row`, is read.
+    void settle(Candidate& candidate, const Row& row) {
+        candidate.deferred = false;
+        hold(candidate, inText(candidate, row, 0));
     }
 
     std::size_t sectionCount() const { return around_.size(); }
     std::size_t documentCount() const { return std::size_t(documents_.size()); }
 
 private:
+    // Where the index's words are the matcher's, its places tell what the text holds; any other
+    // text is matched again.
+    std::vector<bool> inText(const Candidate& candidate, const Row& row, int column) {
+        if (indexTells_ && candidate.held && indexReadsAsMatcher(row.utf8(column)))
+            return heldFlags(*candidate.held, items_);
+        return matcher_.found(row.text(column).value_or(QString()));
+    }
+
+    void hold(Candidate& candidate, std::vector<bool> inText) {
+        const std::vector<bool>& around = *around_[candidate.section];
+        candidate.inText = std::move(inText);
+        candidate.inText.resize(std::min(candidate.inText.size(), around.size()));
+        candidate.terms = candidate.inText;
+        candidate.coverage = 0;
+        for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
+            if (!candidate.terms[index] && !around[index]) continue;
+            candidate.terms[index] = true;
+            ++candidate.coverage;
+        }
+    }
+
     // The place of the row's section; its title and heading are matched when it is first read.
     std::size_t sectionOf(const Row& row) {
         const std::optional<QString> heading = row.text(4);
@@ -331,6 +357,12 @@ public:
         for (std::size_t index = 0; index < flags.size() && index < items_; ++index)
             if (flags[index]) held_[place * items_ + index] = true;
     }
+    // Whether a place holds the same items here as in `other`.
+    bool same(const HeldByPlace& other, std::size_t place) const {
+        return std::equal(held_.begin() + std::ptrdiff_t(place * items_),
+                          held_.begin() + std::ptrdiff_t((place + 1) * items_),
+                          other.held_.begin() + std::ptrdiff_t(place * items_));
+    }
     double weight(std::size_t place, const std::vector<double>& weights) const {
         double sum = 0;
         for (std::size_t index = 0; index < items_ && index < weights.size(); ++index)
@@ -374,6 +406,76 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
     return order;
+}
+
+// The deferred candidates whose texts the ranking still needs, by position. A text not read
+// holds at least none of the items and at most all of them, so each candidate's final score lies
+// between two bounds, the settled ones' at their score. Taking the candidates by their lower
+// bounds as the hits are taken, the last hit kept scores T: a candidate whose score is not
+// settled and whose upper bound still reaches T needs the unread texts of its document (its own,
+// or those its section's and document's shares wait on). Once none does, every candidate that
+// could stand among the hits is settled and all others score below T, so the hits and their
+// order are those of every text read.
+std::vector<std::size_t> textsNeeded(const std::vector<Candidate>& candidates,
+                                     const CandidateReader& reader,
+                                     const std::vector<double>& weights, double sum, int limit) {
+    const std::size_t items = weights.size();
+    const std::vector<bool> every(items, true);
+    HeldByPlace sectionsLow(reader.sectionCount(), items);
+    HeldByPlace sectionsHigh(reader.sectionCount(), items);
+    HeldByPlace documentsLow(reader.documentCount(), items);
+    HeldByPlace documentsHigh(reader.documentCount(), items);
+    double best = 0;
+    for (const Candidate& candidate : candidates) {
+        const std::vector<bool>& most = candidate.deferred ? every : candidate.terms;
+        sectionsLow.add(candidate.section, candidate.terms);
+        sectionsHigh.add(candidate.section, most);
+        documentsLow.add(candidate.documentPlace, candidate.terms);
+        documentsHigh.add(candidate.documentPlace, most);
+        best = std::min(best, candidate.score);
+    }
+    std::vector<double> low(candidates.size());
+    std::vector<double> high(candidates.size());
+    std::vector<bool> settled(candidates.size());
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        const Candidate& candidate = candidates[index];
+        const double rank = best < 0 ? candidate.score / best * rankShare : 0;
+        double lowParts = 0;
+        double highParts = 0;
+        if (sum > 0) {
+            const double ownMost = candidate.deferred ? weightOf(every, weights) / sum : candidate.own;
+            lowParts = candidate.own +
+                       sectionsLow.weight(candidate.section, weights) / sum * sectionShare +
+                       documentsLow.weight(candidate.documentPlace, weights) / sum * documentShare;
+            highParts =
+                ownMost + sectionsHigh.weight(candidate.section, weights) / sum * sectionShare +
+                documentsHigh.weight(candidate.documentPlace, weights) / sum * documentShare;
+        }
+        low[index] = rank + lowParts;
+        high[index] = rank + highParts;
+        settled[index] = !candidate.deferred && sectionsLow.same(sectionsHigh, candidate.section) &&
+                         documentsLow.same(documentsHigh, candidate.documentPlace);
+    }
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return low[a] > low[b]; });
+    double last = -std::numeric_limits<double>::infinity();
+    int taken = 0;
+    std::vector<int> perDocumentCount(reader.documentCount());
+    for (std::size_t index : order) {
+        if (taken >= limit) break;
+        if (++perDocumentCount[candidates[index].documentPlace] > perDocument) continue;
+        if (++taken == limit) last = low[index];
+    }
+    std::vector<bool> waiting(reader.documentCount());
+    for (std::size_t index = 0; index < candidates.size(); ++index)
+        if (!settled[index] && high[index] >= last) waiting[candidates[index].documentPlace] = true;
+    std::vector<std::size_t> needed;
+    for (std::size_t index = 0; index < candidates.size(); ++index)
+        if (candidates[index].deferred && waiting[candidates[index].documentPlace])
+            needed.push_back(index);
+    return needed;
 }
 
 // Whether any document has been read or skimmed, which the read scope holds.
@@ -467,7 +569,7 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
         return {std::string(candidateColumns) +
-                    "passages_fts.text, 0, NULL, NULL\nFROM passages_fts\n"
+                    "passages_fts.text, 0, NULL, NULL, 0\nFROM passages_fts\n"
                     "JOIN passages ON passages.id = passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
@@ -486,7 +588,8 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     // The index's own functions cannot stand beside a window function: the matches are ranked
     // first and counted around that.
     const std::string ranking = std::string("SELECT passages_fts.rowid AS id, ") + bm25 +
-                                " AS rank, held_terms(passages_fts) AS held";
+                                " AS rank, held_terms(passages_fts) AS held, "
+                                "text_tokens(passages_fts) AS tokens";
     std::string from = "    FROM passages_fts\n";
     if (!matchOnly)
         from += "    JOIN passages ON passages.id = passages_fts.rowid\n"
@@ -494,12 +597,16 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
                 "    LEFT JOIN read_documents ON read_documents.document_key = documents.key\n";
     std::string found;
     if (matchOnly && countsItsPhrase(query))
-        found = "SELECT id, rank, held, count(*) OVER () AS matches\n    FROM (" + ranking + "\n" +
+        found = "SELECT id, rank, held, tokens, count(*) OVER () AS matches\n    FROM (" + ranking +
+                "\n" +
                 from + "    " + where + ")\n    ORDER BY rank LIMIT ?";
     else
         found = ranking + ", NULL AS matches\n" + from + "    " + where + " ORDER BY rank LIMIT ?";
-    return {std::string(candidateColumns) + storedText +
-                ", found.rank, found.held, found.matches\nFROM (" + found +
+    // A long text's column is not read at all: its record is found, its pages are not.
+    const std::string tokens = std::to_string(longText);
+    return {std::string(candidateColumns) + "CASE WHEN found.tokens <= " + tokens + " THEN " +
+                storedText + " END, found.rank, found.held, found.matches, found.tokens > " +
+                tokens + "\nFROM (" + found +
                 ") AS found\n"
                 "CROSS JOIN passages ON passages.id = found.id\n"
                 "CROSS JOIN documents ON documents.key = passages.document_key\n"
@@ -559,6 +666,27 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             sum += weight;
         for (Candidate& candidate : candidates)
             weigh(candidate, weights.weights, sum);
+        // Long texts are read once the others are weighed, and only those the hits could need.
+        if (ranked) {
+            for (std::vector<std::size_t> needed =
+                     textsNeeded(candidates, reader, weights.weights, sum, limit);
+                 !needed.empty();
+                 needed = textsNeeded(candidates, reader, weights.weights, sum, limit)) {
+                for (std::size_t index : needed) {
+                    Candidate& candidate = candidates[index];
+                    database.query<int>(
+                        "SELECT c1 FROM passages_fts_content WHERE id = ?",
+                        {Value::integer(candidate.id)}, [&](const Row& row) -> std::optional<int> {
+                            reader.settle(candidate, row);
+                            return std::nullopt;
+                        });
+                    // The read transaction keeps the row; were it gone, its text would hold
+                    // none of the items, and the reading still ends.
+                    candidate.deferred = false;
+                    weigh(candidate, weights.weights, sum);
+                }
+            }
+        }
         // Unranked, the candidates stay in row order.
         std::vector<std::size_t> order(candidates.size());
         if (ranked)
