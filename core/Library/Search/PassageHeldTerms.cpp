@@ -74,8 +74,7 @@ bool addHeldTermsFunction(sqlite3* connection) {
     sqlite3_finalize(statement);
     if (!api || api->iVersion < 2) return false;
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
-           api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) ==
-               SQLITE_OK;
+           api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
 }
 
 bool indexReadsAsMatcher(std::string_view utf8) {

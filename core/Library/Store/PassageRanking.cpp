@@ -408,17 +408,25 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
     return order;
 }
 
-// The deferred candidates whose texts the ranking still needs, by position. A text not read
-// holds at least none of the items and at most all of them, so each candidate's final score lies
-// between two bounds, the settled ones' at their score. Taking the candidates by their lower
+// What the ranking still needs before its hits are known. A text not read holds at least none
+// of the items and at most all of them; a row not read yet ranks no better than the last one
+// read and may hold everything, in any section and document. So each candidate's final score
+// lies between two bounds, a settled one's at its score. Taking the candidates by their lower
 // bounds as the hits are taken, the last hit kept scores T: a candidate whose score is not
 // settled and whose upper bound still reaches T needs the unread texts of its document (its own,
-// or those its section's and document's shares wait on). Once none does, every candidate that
-// could stand among the hits is settled and all others score below T, so the hits and their
-// order are those of every text read.
-std::vector<std::size_t> textsNeeded(const std::vector<Candidate>& candidates,
-                                     const CandidateReader& reader,
-                                     const std::vector<double>& weights, double sum, int limit) {
+// or those its section's and document's shares wait on), or, where its document has none, more
+// rows. Once nothing is needed, every candidate that could stand among the hits is settled and
+// all others, read or not, score below T: the hits and their order are those of every row and
+// every text read.
+struct Needs {
+    std::vector<std::size_t> texts; // deferred candidates, by position
+    bool rows = false;              // a row not read yet could rank among the hits
+    bool blocked = false;           // a candidate waits on rows not read yet
+};
+
+Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& reader,
+              const std::vector<double>& weights, double sum, int limit,
+              std::optional<double> lastRead) {
     const std::size_t items = weights.size();
     const std::vector<bool> every(items, true);
     HeldByPlace sectionsLow(reader.sectionCount(), items);
@@ -427,13 +435,15 @@ std::vector<std::size_t> textsNeeded(const std::vector<Candidate>& candidates,
     HeldByPlace documentsHigh(reader.documentCount(), items);
     double best = 0;
     for (const Candidate& candidate : candidates) {
-        const std::vector<bool>& most = candidate.deferred ? every : candidate.terms;
+        // While rows are left, any section or document may yet hold every item.
+        const std::vector<bool>& most = candidate.deferred || lastRead ? every : candidate.terms;
         sectionsLow.add(candidate.section, candidate.terms);
         sectionsHigh.add(candidate.section, most);
         documentsLow.add(candidate.documentPlace, candidate.terms);
         documentsHigh.add(candidate.documentPlace, most);
         best = std::min(best, candidate.score);
     }
+    const double everything = sum > 0 ? weightOf(every, weights) / sum : 0;
     std::vector<double> low(candidates.size());
     std::vector<double> high(candidates.size());
     std::vector<bool> settled(candidates.size());
@@ -443,7 +453,7 @@ std::vector<std::size_t> textsNeeded(const std::vector<Candidate>& candidates,
         double lowParts = 0;
         double highParts = 0;
         if (sum > 0) {
-            const double ownMost = candidate.deferred ? weightOf(every, weights) / sum : candidate.own;
+            const double ownMost = candidate.deferred ? everything : candidate.own;
             lowParts = candidate.own +
                        sectionsLow.weight(candidate.section, weights) / sum * sectionShare +
                        documentsLow.weight(candidate.documentPlace, weights) / sum * documentShare;
@@ -468,14 +478,24 @@ std::vector<std::size_t> textsNeeded(const std::vector<Candidate>& candidates,
         if (++perDocumentCount[candidates[index].documentPlace] > perDocument) continue;
         if (++taken == limit) last = low[index];
     }
+    Needs needs;
+    if (lastRead) {
+        const double rank = best < 0 ? *lastRead / best * rankShare : 0;
+        needs.rows =
+            rank + (everything + everything * sectionShare + everything * documentShare) >= last;
+    }
     std::vector<bool> waiting(reader.documentCount());
     for (std::size_t index = 0; index < candidates.size(); ++index)
         if (!settled[index] && high[index] >= last) waiting[candidates[index].documentPlace] = true;
-    std::vector<std::size_t> needed;
-    for (std::size_t index = 0; index < candidates.size(); ++index)
-        if (candidates[index].deferred && waiting[candidates[index].documentPlace])
-            needed.push_back(index);
-    return needed;
+    std::vector<bool> unread(reader.documentCount());
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (!candidates[index].deferred) continue;
+        unread[candidates[index].documentPlace] = true;
+        if (waiting[candidates[index].documentPlace]) needs.texts.push_back(index);
+    }
+    for (std::size_t place = 0; place < waiting.size(); ++place)
+        if (waiting[place] && !unread[place]) needs.blocked = true;
+    return needs;
 }
 
 // Whether any document has been read or skimmed, which the read scope holds.
@@ -598,8 +618,7 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     std::string found;
     if (matchOnly && countsItsPhrase(query))
         found = "SELECT id, rank, held, tokens, count(*) OVER () AS matches\n    FROM (" + ranking +
-                "\n" +
-                from + "    " + where + ")\n    ORDER BY rank LIMIT ?";
+                "\n" + from + "    " + where + ")\n    ORDER BY rank LIMIT ?";
     else
         found = ranking + ", NULL AS matches\n" + from + "    " + where + " ORDER BY rank LIMIT ?";
     // A long text's column is not read at all: its record is found, its pages are not.
@@ -640,57 +659,80 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         candidates.reserve(expectedRows);
         bool matched = false;
         std::optional<double> phraseMatches;
-        try {
-            database.query<int>(statement.sql, statement.values,
+        TermCounts local;
+        TermCounts& known = counts ? *counts : local;
+        // The weights come with the first rows, the phrase counted as they were ranked.
+        std::optional<TermWeights> weights;
+        double sum = 0;
+        std::size_t weighed = 0;
+        const auto weighAll = [&] {
+            if (!weights) {
+                if (phraseMatches)
+                    known.matching.insert(PassageSearch::ftsString(query.phrases.front()),
+                                          *phraseMatches);
+                weights = oneItem ? TermWeights{{1.0}, {}} : termWeights(query, &known);
+                for (double weight : weights->weights)
+                    sum += weight;
+            }
+            for (; weighed < candidates.size(); ++weighed)
+                weigh(candidates[weighed], weights->weights, sum);
+        };
+        const auto readText = [&](Candidate& candidate) {
+            database.query<int>("SELECT c1 FROM passages_fts_content WHERE id = ?",
+                                {Value::integer(candidate.id)},
                                 [&](const Row& row) -> std::optional<int> {
-                                    matched = true;
-                                    if (!phraseMatches && !row.isNull(matchesColumn))
-                                        phraseMatches = double(row.integer(matchesColumn));
-                                    if (std::optional<Candidate> candidate = reader.of(row))
-                                        candidates.push_back(std::move(*candidate));
+                                    reader.settle(candidate, row);
                                     return std::nullopt;
                                 });
+            // The read transaction keeps the row; were it gone, its text would hold none of
+            // the items, and the reading still ends.
+            candidate.deferred = false;
+            weigh(candidate, weights->weights, sum);
+        };
+        // Whether the rows read so far decide the hits, reading the long texts they wait on.
+        const auto decided = [&](double lastRead) {
+            weighAll();
+            for (;;) {
+                const Needs needs =
+                    needsOf(candidates, reader, weights->weights, sum, limit, lastRead);
+                if (needs.rows) return false;
+                if (needs.texts.empty()) return !needs.blocked;
+                for (std::size_t index : needs.texts)
+                    readText(candidates[index]);
+            }
+        };
+        // The rows come best first; each time their count doubles they are asked whether the
+        // rest could still change the hits.
+        std::size_t nextCheck = std::size_t(std::max(limit, 0)) * 2;
+        try {
+            database.each(statement.sql, statement.values, [&](const Row& row) {
+                matched = true;
+                if (!phraseMatches && !row.isNull(matchesColumn))
+                    phraseMatches = double(row.integer(matchesColumn));
+                if (std::optional<Candidate> candidate = reader.of(row))
+                    candidates.push_back(std::move(*candidate));
+                if (!ranked || candidates.size() < nextCheck) return true;
+                nextCheck *= 2;
+                return !decided(row.real(rankColumn));
+            });
         } catch (const LibraryStoreError& error) {
             if (!isRejectedExpression(error)) throw;
             candidates.clear();
             matched = false;
         }
-        // The weights come once the rows are read, with the phrase counted as they were.
-        TermCounts local;
-        TermCounts& known = counts ? *counts : local;
-        if (phraseMatches)
-            known.matching.insert(PassageSearch::ftsString(query.phrases.front()), *phraseMatches);
-        const TermWeights weights = oneItem ? TermWeights{{1.0}, {}} : termWeights(query, &known);
-        double sum = 0;
-        for (double weight : weights.weights)
-            sum += weight;
-        for (Candidate& candidate : candidates)
-            weigh(candidate, weights.weights, sum);
+        weighAll();
         // Long texts are read once the others are weighed, and only those the hits could need.
         if (ranked) {
-            for (std::vector<std::size_t> needed =
-                     textsNeeded(candidates, reader, weights.weights, sum, limit);
-                 !needed.empty();
-                 needed = textsNeeded(candidates, reader, weights.weights, sum, limit)) {
-                for (std::size_t index : needed) {
-                    Candidate& candidate = candidates[index];
-                    database.query<int>(
-                        "SELECT c1 FROM passages_fts_content WHERE id = ?",
-                        {Value::integer(candidate.id)}, [&](const Row& row) -> std::optional<int> {
-                            reader.settle(candidate, row);
-                            return std::nullopt;
-                        });
-                    // The read transaction keeps the row; were it gone, its text would hold
-                    // none of the items, and the reading still ends.
-                    candidate.deferred = false;
-                    weigh(candidate, weights.weights, sum);
-                }
-            }
+            for (Needs needs = needsOf(candidates, reader, weights->weights, sum, limit, {});
+                 !needs.texts.empty();
+                 needs = needsOf(candidates, reader, weights->weights, sum, limit, {}))
+                for (std::size_t index : needs.texts)
+                    readText(candidates[index]);
         }
         // Unranked, the candidates stay in row order.
         std::vector<std::size_t> order(candidates.size());
         if (ranked)
-            order = scored(candidates, reader, weights.weights, sum);
+            order = scored(candidates, reader, weights->weights, sum);
         else
             std::iota(order.begin(), order.end(), std::size_t(0));
         std::vector<const Candidate*> kept;
@@ -703,7 +745,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         }
         QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
         RankedPassages result{{},
-                              oneItem && !matched ? std::nullopt : std::optional(weights.absent)};
+                              oneItem && !matched ? std::nullopt : std::optional(weights->absent)};
         for (const Candidate* candidate : kept) {
             auto hit = hits.find(candidate->id);
             if (hit == hits.end()) continue;

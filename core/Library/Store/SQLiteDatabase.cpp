@@ -155,6 +155,14 @@ void SQLiteDatabase::bind(const Value& value, int index, sqlite3_stmt* statement
 
 void SQLiteDatabase::step(std::string_view sql, const std::vector<Value>& values,
                           const RowVisitor& visit) {
+    each(sql, values, [&](const Row& row) {
+        if (visit) visit(row);
+        return true;
+    });
+}
+
+void SQLiteDatabase::each(std::string_view sql, const std::vector<Value>& values,
+                          const std::function<bool(const Row&)>& visit) {
     sqlite3_stmt* statement = prepared(sql);
     StatementReset reset{statement};
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -162,7 +170,7 @@ void SQLiteDatabase::step(std::string_view sql, const std::vector<Value>& values
     for (;;) {
         int code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
-            if (visit) visit(Row(statement));
+            if (!visit(Row(statement))) return;
             continue;
         }
         if (code == SQLITE_DONE) return;

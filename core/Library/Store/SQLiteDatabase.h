@@ -92,6 +92,9 @@ public:
     template <class T>
     std::vector<T> query(std::string_view sql, const std::vector<Value>& values,
                          const std::function<std::optional<T>(const Row&)>& map);
+    // Visits the result rows in order while `visit` returns true; the rest are never made.
+    void each(std::string_view sql, const std::vector<Value>& values,
+              const std::function<bool(const Row&)>& visit);
     // Maps the first result row only; still steps the statement to its end.
     template <class T>
     std::optional<T> first(std::string_view sql, const std::vector<Value>& values,

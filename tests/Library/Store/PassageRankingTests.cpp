@@ -542,13 +542,81 @@ struct Ranked {
     double match = 0;
 };
 
+// The hits as every candidate row, its text read whole, makes them.
+std::vector<Ranked> everyTextRead(LibraryDatabase& library, const Query& query, int limit) {
+    const auto statement = plainStatement(query, Scope::library, limit);
+    const std::size_t items = query.terms.size() + query.phrases.size();
+    std::vector<double> weights =
+        items == 1 ? std::vector<double>{1.0} : library.termWeights(query).weights;
+    const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
+    PassageSearch::Matcher matcher(query);
+    struct Row {
+        Ranked hit;
+        QString section, document;
+        std::vector<bool> terms;
+        double own = 0, rank = 0;
+    };
+    std::vector<Row> rows = library.connection().query<Row>(
+        statement.sql, statement.values, [&](const SQLiteDatabase::Row& row) {
+            Row made;
+            made.hit.id = row.integer(0);
+            made.document = row.text(2).value_or("");
+            made.section = made.document + row.text(4).value_or("");
+            const QString title = row.text(3).value_or("");
+            const auto inText = matcher.found(row.text(5).value_or(""));
+            const auto around = matcher.found(row.text(4) ? title + ' ' + *row.text(4) : title);
+            double held = 0;
+            for (std::size_t index = 0; index < items; ++index) {
+                made.terms.push_back(inText[index] || around[index]);
+                if (!made.terms.back()) continue;
+                ++made.hit.coverage;
+                held += weights[index];
+                made.own += weights[index] * (inText[index] ? 1.0 : 0.6);
+            }
+            made.hit.match = held / sum;
+            made.own /= sum;
+            made.rank = row.real(6);
+            return std::optional(made);
+        });
+    QHash<QString, std::vector<bool>> sections, documents;
+    double best = 0;
+    for (const Row& row : rows) {
+        for (auto* flags : {&sections[row.section], &documents[row.document]}) {
+            flags->resize(items);
+            for (std::size_t index = 0; index < items; ++index)
+                if (row.terms[index]) (*flags)[index] = true;
+        }
+        best = std::min(best, row.rank);
+    }
+    const auto share = [&](const std::vector<bool>& flags) {
+        double held = 0;
+        for (std::size_t index = 0; index < items; ++index)
+            if (flags[index]) held += weights[index];
+        return held / sum;
+    };
+    std::vector<std::pair<double, const Row*>> scored;
+    for (const Row& row : rows)
+        scored.emplace_back(row.rank / best * 0.2 + (row.own + share(sections[row.section]) * 0.25 +
+                                                     share(documents[row.document]) * 0.15),
+                            &row);
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Ranked> hits;
+    QHash<QString, int> perDocument;
+    for (const auto& [score, row] : scored) {
+        if (int(hits.size()) >= limit) break;
+        if (++perDocument[row->document] <= 5) hits.push_back(row->hit);
+    }
+    return hits;
+}
+
 // Passages of some thousand words beside short ones, in sections and documents of both, so that
 // a long text decides whether it is a hit, lifts or leaves the share of its section and
 // document, or cannot matter at all.
 class LongPassages : public RankingStatement {
 protected:
     static QString filler(int words, int seed) {
-        static const QStringList pool = {"stone", "water", "lies", "under", "grey", "morning",
+        static const QStringList pool = {"stone", "water", "lies",  "under", "grey",  "morning",
                                          "light", "along", "quiet", "banks", "where", "reeds"};
         QStringList text;
         for (int index = 0; index < words; ++index)
@@ -564,81 +632,13 @@ protected:
         save(document("Long tide", {heading("h", "Tides"),
                                     paragraph("a", longText(1400, 1300, "river delta and silt")),
                                     paragraph("b", "silt only")}));
-        save(document("Long sibling",
-                      {heading("h", "Mouths"), paragraph("a", "a delta here"),
-                       paragraph("b", longText(1200, 600, "with silt and marsh", 3)),
-                       heading("k", "Elsewhere"), paragraph("c", "delta again")}));
+        save(
+            document("Long sibling", {heading("h", "Mouths"), paragraph("a", "a delta here"),
+                                      paragraph("b", longText(1200, 600, "with silt and marsh", 3)),
+                                      heading("k", "Elsewhere"), paragraph("c", "delta again")}));
         save(document("Long and far", paragraphs({longText(3000, 2900, "delta", 5),
                                                   longText(2500, 10, "caf\u00e9 silt", 7)})));
         save(document("Long alone", paragraphs({longText(1100, 50, "river delta silt marsh")})));
-    }
-    // The hits as every candidate's text, read whole, makes them.
-    std::vector<Ranked> everyTextRead(const Query& query, int limit) {
-        const auto statement = plainStatement(query, Scope::library, limit);
-        const std::size_t items = query.terms.size() + query.phrases.size();
-        std::vector<double> weights =
-            items == 1 ? std::vector<double>{1.0} : library->termWeights(query).weights;
-        const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
-        PassageSearch::Matcher matcher(query);
-        struct Row {
-            Ranked hit;
-            QString section, document;
-            std::vector<bool> terms;
-            double own = 0, rank = 0;
-        };
-        std::vector<Row> rows = sql().query<Row>(
-            statement.sql, statement.values, [&](const SQLiteDatabase::Row& row) {
-                Row made;
-                made.hit.id = row.integer(0);
-                made.document = row.text(2).value_or("");
-                made.section = made.document + row.text(4).value_or("");
-                const QString title = row.text(3).value_or("");
-                const auto inText = matcher.found(row.text(5).value_or(""));
-                const auto around =
-                    matcher.found(row.text(4) ? title + ' ' + *row.text(4) : title);
-                double held = 0;
-                for (std::size_t index = 0; index < items; ++index) {
-                    made.terms.push_back(inText[index] || around[index]);
-                    if (!made.terms.back()) continue;
-                    ++made.hit.coverage;
-                    held += weights[index];
-                    made.own += weights[index] * (inText[index] ? 1.0 : 0.6);
-                }
-                made.hit.match = held / sum;
-                made.own /= sum;
-                made.rank = row.real(6);
-                return std::optional(made);
-            });
-        QHash<QString, std::vector<bool>> sections, documents;
-        double best = 0;
-        for (const Row& row : rows) {
-            for (auto* flags : {&sections[row.section], &documents[row.document]}) {
-                flags->resize(items);
-                for (std::size_t index = 0; index < items; ++index)
-                    if (row.terms[index]) (*flags)[index] = true;
-            }
-            best = std::min(best, row.rank);
-        }
-        const auto share = [&](const std::vector<bool>& flags) {
-            double held = 0;
-            for (std::size_t index = 0; index < items; ++index)
-                if (flags[index]) held += weights[index];
-            return held / sum;
-        };
-        std::vector<std::pair<double, const Row*>> scored;
-        for (const Row& row : rows)
-            scored.emplace_back(row.rank / best * 0.2 + (row.own + share(sections[row.section]) * 0.25 +
-                                                         share(documents[row.document]) * 0.15),
-                                &row);
-        std::stable_sort(scored.begin(), scored.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<Ranked> hits;
-        QHash<QString, int> perDocument;
-        for (const auto& [score, row] : scored) {
-            if (int(hits.size()) >= limit) break;
-            if (++perDocument[row->document] <= 5) hits.push_back(row->hit);
-        }
-        return hits;
     }
 };
 
@@ -654,10 +654,11 @@ TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
     phraseAndWords.phrases = {"river delta"};
     phraseAndWords.fts = "\"river delta\"";
     int compared = 0;
-    for (const Query& query : {terms({"delta", "silt"}), terms({"delta"}), terms({"silt", "cafe"}),
-                               terms({"marsh", "delta", "reed"}), phrase, phraseAndWords})
-        for (int limit : {1, 2, 3, 5, 8, 40}) {
-            const auto expected = everyTextRead(query, limit);
+    for (const Query& query :
+         {terms({"delta", "silt"}), terms({"delta"}), terms({"silt", "cafe"}),
+          terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phrase, phraseAndWords})
+        for (int limit : {1, 2, 3, 4, 5, 8, 40}) {
+            const auto expected = everyTextRead(*library, query, limit);
             const auto hits = library->passagesAndAbsent(query, Scope::library, limit).hits;
             ASSERT_EQ(hits.size(), expected.size()) << query.fts.toStdString() << " " << limit;
             for (std::size_t index = 0; index < hits.size(); ++index) {
@@ -670,5 +671,38 @@ TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
             }
             compared += int(hits.size());
         }
-    EXPECT_GT(compared, 300);
+    EXPECT_GT(compared, 400);
+}
+
+// The ranking stops reading rows once the rest could not change its hits. A passage holding the
+// rare word twice outranks every passage that holds both words only because a later, weaker row
+// of its section holds the common one: its section's share waits on rows not read yet.
+TEST_F(PassageRanking, ARowNotYetReadCanStillLiftItsSection) {
+    const auto filler = [](int words) {
+        const QStringList pool = {"stone", "water", "grey", "light", "quiet", "banks"};
+        QStringList text;
+        for (int index = 0; index < words; ++index)
+            text.append(pool[index % pool.size()]);
+        return text.join(' ');
+    };
+    for (int index = 0; index < 10; ++index)
+        save(document(QString("Back %1").arg(index), paragraphs({"time " + filler(5 + index)})));
+    save(document("Mouth", {heading("h", "Part"), paragraph("a", "estuary estuary"),
+                            paragraph("b", filler(10) + " time")}));
+    for (int index = 0; index < 8; ++index)
+        save(
+            document(QString("Pair %1").arg(index), paragraphs({"estuary time " + filler(index)})));
+    const Query query = terms({"estuary", "time"});
+    for (int limit = 1; limit <= 6; ++limit) {
+        const auto expected = everyTextRead(*library, query, limit);
+        const auto hits = library->passagesAndAbsent(query, Scope::library, limit).hits;
+        std::vector<std::int64_t> found, wanted;
+        for (const PassageHit& hit : hits)
+            found.push_back(hit.id);
+        for (const Ranked& hit : expected)
+            wanted.push_back(hit.id);
+        EXPECT_EQ(found, wanted) << limit;
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().title, "Mouth") << limit;
+    }
 }
