@@ -27,6 +27,14 @@ Query terms(std::vector<QString> words) {
     return query;
 }
 
+// One phrase beside `words`, the expression the phrase alone.
+Query phraseWith(const QString& phrase, std::vector<QString> words = {}) {
+    Query query = terms(std::move(words));
+    query.phrases = {phrase};
+    query.fts = PassageSearch::ftsString(phrase);
+    return query;
+}
+
 class PassageRanking : public StoredDocumentsTest {
 protected:
     void reading(const Document& document, std::optional<Date> opened, std::optional<Date> skimmed,
@@ -159,12 +167,8 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
                                          "Readers walk the Stra\u00dfe daily."})));
     save(document("River", paragraphs({"The river delta floods its banks.",
                                        "Delta of the river, readers.", "An ox and an mp3."})));
-    Query phrase;
-    phrase.phrases = {"river delta"};
-    phrase.fts = "\"river delta\"";
-    Query mixed = terms({"readers"});
-    mixed.phrases = {"river delta"};
-    mixed.fts = "\"river delta\"";
+    const Query phrase = phraseWith("river delta");
+    const Query mixed = phraseWith("river delta", {"readers"});
     Query twoPhrases;
     twoPhrases.phrases = {"culture", "readers"};
     twoPhrases.fts = "\"culture\" AND \"readers\"";
@@ -508,14 +512,10 @@ protected:
 } // namespace
 
 TEST_F(RankingStatement, GivesTheRowsOfTheOneStatementInTheSameOrder) {
-    Query phrase;
-    phrase.phrases = {"river delta"};
-    phrase.fts = "\"river delta\"";
+    const Query phrase = phraseWith("river delta");
     Query both = terms({"river", "silt"});
     // Its expression is the phrase alone, whose matches the statement counts as it ranks them.
-    Query phraseAndWord = terms({"silt"});
-    phraseAndWord.phrases = {"river delta"};
-    phraseAndWord.fts = "\"river delta\"";
+    const Query phraseAndWord = phraseWith("river delta", {"silt"});
     Query dated = terms({"rivers", "marsh"});
     dated.interval = DateInterval{Date{500}, Date{2500}};
     Query datesOnly;
@@ -647,16 +647,11 @@ protected:
 // Long texts are read only as far as the ranking needs them; the hits, their order and what
 // each holds are those of every text read.
 TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
-    Query phrase;
-    phrase.phrases = {"river delta"};
-    phrase.fts = "\"river delta\"";
-    Query phraseAndWords = terms({"silt", "marsh"});
-    phraseAndWords.phrases = {"river delta"};
-    phraseAndWords.fts = "\"river delta\"";
     int compared = 0;
     for (const Query& query :
          {terms({"delta", "silt"}), terms({"delta"}), terms({"silt", "cafe"}),
-          terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phrase, phraseAndWords})
+          terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phraseWith("river delta"),
+          phraseWith("river delta", {"silt", "marsh"})})
         for (int limit : {1, 2, 3, 4, 5, 8, 40}) {
             const auto expected = everyTextRead(*library, query, limit);
             const auto hits = library->passagesAndAbsent(query, Scope::library, limit).hits;
