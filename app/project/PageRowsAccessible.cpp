@@ -35,6 +35,13 @@ void mark(PageRowList* list) {
             else if (action == QLatin1String(openAction))
                 list->pageHost().open(ids[std::size_t(row)]);
         });
+    // A screen reader keeps the rows it read: it is told of rows that come, go or change.
+    PageRowsModel& rows = list->rowsModel();
+    const auto tell = [list] { list->tellAccessiblePartsChanged(); };
+    QObject::connect(&rows, &QAbstractItemModel::modelReset, list, tell);
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted, list, tell);
+    QObject::connect(&rows, &QAbstractItemModel::rowsRemoved, list, tell);
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, list, tell);
 }
 
 } // namespace lumera::PageRowsAccessible

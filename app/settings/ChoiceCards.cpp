@@ -52,9 +52,10 @@ int ChoiceCards::heightForWidth(int) const {
 QSize ChoiceCards::sizeHint() const { return QSize(400, heightForWidth(400)); }
 
 void ChoiceCards::setSelection(const QVariant& value) {
-    if (selected != value) tellAccessiblePartsChanged();
+    if (selected == value) return;
     selected = value;
     update();
+    tellAccessiblePartsChanged();
 }
 
 void ChoiceCards::choose(int index) {

@@ -55,9 +55,10 @@ QSize SettingsTabs::sizeHint() const {
 }
 
 void SettingsTabs::setSelection(SettingsTab tab) {
-    if (chosen != tab) tellAccessiblePartsChanged();
+    if (chosen == tab) return;
     chosen = tab;
     update();
+    tellAccessiblePartsChanged();
 }
 
 void SettingsTabs::choose(SettingsTab tab) {

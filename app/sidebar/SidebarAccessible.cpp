@@ -105,18 +105,23 @@ class TreeAccessible : public QAccessibleWidget {
 public:
     explicit TreeAccessible(SidebarTreeView* view) : QAccessibleWidget(view, QAccessible::List) {
         // Lines are made again with every rebuilt tree.
+        // A screen reader keeping the tree it read is told of each line that left and came:
+        // the toolkit's reorder event reaches the desktop's accessibility library in a form it
+        // drops.
         rebuilt = QObject::connect(&view->treeModel(), &QAbstractItemModel::modelAboutToBeReset,
-                                   view, [this] { forgetLines(); });
-        reset = QObject::connect(&view->treeModel(), &QAbstractItemModel::modelReset, view,
-                                 [this] {
-                                     QAccessibleEvent event(tree(), QAccessible::ObjectReorder);
-                                     QAccessible::updateAccessibility(&event);
-                                 });
+                                   view, [this] { forgetLines(true); });
+        reset = QObject::connect(&view->treeModel(), &QAbstractItemModel::modelReset, view, [this] {
+            if (!linesAsked || !QAccessible::isActive()) return;
+            for (int row = 0; row < childCount(); ++row) {
+                QAccessibleEvent joined(child(row), QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&joined);
+            }
+        });
     }
     ~TreeAccessible() override {
         QObject::disconnect(rebuilt);
         QObject::disconnect(reset);
-        forgetLines();
+        forgetLines(false);
     }
 
     SidebarTreeView* tree() const { return static_cast<SidebarTreeView*>(widget()); }
@@ -124,6 +129,7 @@ public:
     int childCount() const override { return tree()->treeModel().rowCount(); }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
+        linesAsked = true;
         if (const auto found = lines.constFind(index); found != lines.cend())
             return QAccessible::accessibleInterface(*found);
         auto* made = new LineAccessible(tree(), index);
@@ -141,13 +147,20 @@ public:
     }
 
 private:
-    void forgetLines() {
+    void forgetLines(bool tellLeaving) {
         const auto made = lines;
         lines.clear();
-        for (QAccessible::Id id : made) QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : made) {
+            if (tellLeaving && QAccessible::isActive()) {
+                QAccessibleEvent left(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&left);
+            }
+            QAccessible::deleteAccessibleInterface(id);
+        }
     }
 
     mutable QHash<int, QAccessible::Id> lines;
+    mutable bool linesAsked = false;
     QMetaObject::Connection rebuilt;
     QMetaObject::Connection reset;
 };

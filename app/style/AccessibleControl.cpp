@@ -115,8 +115,13 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    const QString& partKey() const { return key; }
+    // The part left its control: it stands as it was last told while its leaving is told.
+    void leave(AccessiblePart last) { farewell = std::move(last); }
+
 private:
     std::optional<AccessiblePart> part() const {
+        if (farewell) return farewell;
         AccessibleControl* control = widget ? controlOf(widget) : nullptr;
         if (!control) return std::nullopt;
         auto parts = control->accessibleParts();
@@ -127,7 +132,29 @@ private:
 
     QPointer<QWidget> widget;
     QString key;
+    std::optional<AccessiblePart> farewell;
 };
+
+void tell(QAccessibleInterface* about, QAccessible::Event what) {
+    QAccessibleEvent event(about, what);
+    QAccessible::updateAccessibility(&event);
+}
+
+// A screen reader keeps what it read of an element and learns of a change only when told,
+// so each part's change is told of that part.
+void tellChanges(QAccessibleInterface* about, const AccessiblePart& was, const AccessiblePart& is) {
+    if (was.name != is.name) tell(about, QAccessible::NameChanged);
+    if (was.description != is.description) tell(about, QAccessible::DescriptionChanged);
+    // The bridge passes a selection on as the element's selected state, and a state event
+    // only for what it was told is checked.
+    if (was.selected != is.selected) tell(about, QAccessible::Selection);
+    if (was.checked != is.checked) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(about, checked);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 class ControlInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -145,10 +172,9 @@ public:
         const AccessibleControl* found = control();
         if (!found) return {};
         switch (t) {
-        case QAccessible::Name: {
-            const QString spoken = found->spokenName();
-            return spoken.isEmpty() ? QAccessibleWidget::text(t) : spoken;
-        }
+        case QAccessible::Name:
+            heardName = nameNow();
+            return *heardName;
         case QAccessible::Value: return found->spokenValue();
         case QAccessible::Description: {
             // A control read as parts leaves its tooltip, which tells of the part under the
@@ -178,20 +204,17 @@ public:
         if (!found->hasAccessibleParts()) return QAccessibleWidget::child(index);
         const auto all = found->accessibleParts();
         if (index < 0 || index >= int(all.size())) return nullptr;
-        const QString key = cacheKey(all[std::size_t(index)], index);
-        if (const auto known = parts.constFind(key); known != parts.constEnd())
-            return QAccessible::accessibleInterface(*known);
-        auto* made = new PartInterface(widget(), key);
-        parts.insert(key, QAccessible::registerAccessibleInterface(made));
-        return made;
+        return partAt(all, index);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const AccessibleControl* found = control();
         if (!found || found->accessibleLeaf()) return -1;
         if (!found->hasAccessibleParts()) return QAccessibleWidget::indexOfChild(child);
-        for (auto each = parts.constBegin(); each != parts.constEnd(); ++each)
-            if (QAccessible::accessibleInterface(*each) == child) return placeOf(found->accessibleParts(), each.key());
-        return -1;
+        const auto* part = dynamic_cast<const PartInterface*>(child);
+        const auto known = part ? parts.constFind(part->partKey()) : parts.constEnd();
+        if (known == parts.constEnd() || QAccessible::accessibleInterface(*known) != child) return -1;
+        if (!telling.isEmpty()) return telling.value(known.key(), -1);
+        return placeOf(found->accessibleParts(), known.key());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const AccessibleControl* found = control();
@@ -240,10 +263,68 @@ public:
         return found ? found->accessibleStep() : 1.0;
     }
 
+    // Tells a screen reader what changed since it was last told: the control's name, its
+    // parts' names and states, the parts that joined and those that left. Only parts a reader
+    // has met are compared, and new parts are told of once a reader has asked for the parts.
+    void tellChanged() {
+        const AccessibleControl* found = control();
+        if (!found) return;
+        if (heardName && nameNow() != *heardName) tell(this, QAccessible::NameChanged);
+        if (!found->hasAccessibleParts() || found->accessibleLeaf() || !partsAsked) return;
+        const auto all = found->accessibleParts();
+        for (std::size_t i = 0; i < all.size(); ++i) telling.insert(cacheKey(all[i], int(i)), int(i));
+        const auto known = parts;
+        for (auto each = known.constBegin(); each != known.constEnd(); ++each) {
+            if (telling.contains(each.key())) continue;
+            if (auto* gone = static_cast<PartInterface*>(QAccessible::accessibleInterface(*each))) {
+                gone->leave(told.value(each.key()));
+                tell(gone, QAccessible::ObjectDestroyed);
+            }
+            parts.remove(each.key());
+            told.remove(each.key());
+            QAccessible::deleteAccessibleInterface(*each);
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QString key = cacheKey(all[i], int(i));
+            if (const auto was = told.constFind(key); was != told.constEnd()) {
+                const AccessiblePart before = *was;
+                told.insert(key, all[i]);
+                tellChanges(QAccessible::accessibleInterface(parts.value(key)), before, all[i]);
+            } else {
+                tell(partAt(all, int(i)), QAccessible::ObjectCreated);
+            }
+        }
+        telling.clear();
+    }
+
 private:
     AccessibleControl* control() const { return controlOf(object()); }
 
+    QString nameNow() const {
+        const AccessibleControl* found = control();
+        const QString spoken = found ? found->spokenName() : QString();
+        return spoken.isEmpty() ? QAccessibleWidget::text(QAccessible::Name) : spoken;
+    }
+
+    QAccessibleInterface* partAt(const std::vector<AccessiblePart>& all, int index) const {
+        partsAsked = true;
+        const QString key = cacheKey(all[std::size_t(index)], index);
+        if (const auto known = parts.constFind(key); known != parts.constEnd())
+            return QAccessible::accessibleInterface(*known);
+        auto* made = new PartInterface(widget(), key);
+        parts.insert(key, QAccessible::registerAccessibleInterface(made));
+        told.insert(key, all[std::size_t(index)]);
+        return made;
+    }
+
     mutable QHash<QString, QAccessible::Id> parts;
+    // What a screen reader was last told of each part it met, by key.
+    mutable QHash<QString, AccessiblePart> told;
+    // The name a screen reader last heard, once one asked.
+    mutable std::optional<QString> heardName;
+    mutable bool partsAsked = false;
+    // The parts' places while a change is told, so that each told part finds its place at once.
+    QHash<QString, int> telling;
 };
 
 QAccessibleInterface* make(const QString&, QObject* object) {
@@ -339,12 +420,10 @@ void AccessibleControl::setAccessibleChoices(Choices choices) {
 }
 
 void AccessibleControl::tellAccessiblePartsChanged() {
-    QAccessible::State state;
-    state.checked = true;
-    state.selected = true;
-    state.expanded = true;
-    state.collapsed = true;
-    tellState(state);
+    // Before a screen reader listens there is nobody to tell.
+    if (!QAccessible::isActive()) return;
+    if (auto* ours = dynamic_cast<ControlInterface*>(QAccessible::queryAccessibleInterface(self_)))
+        ours->tellChanged();
 }
 
 QStringList AccessibleControl::accessibleActions() const {
@@ -370,6 +449,12 @@ void AccessibleControl::doAccessiblePartAction(int index, const QString& name) {
 void AccessibleControl::tellState(QAccessible::State changed) {
     // Before the screen reader asked for it the control has no interface to tell.
     if (!QAccessible::isActive()) return;
+    // The bridge passes a selected state on only from a selection event.
+    if (changed.selected) {
+        QAccessibleEvent event(self_, QAccessible::Selection);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
     QAccessibleStateChangeEvent event(self_, changed);
     QAccessible::updateAccessibility(&event);
 }

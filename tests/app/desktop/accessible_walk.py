@@ -59,18 +59,27 @@ class Element:
 
 
 class Reader:
-    """The program's accessible tree, read afresh each time."""
+    """The program's accessible tree, read afresh each time; or, as a screen reader reads it,
+    kept as first read and changed only by what the program tells (`keeps_what_it_read`)."""
 
-    def __init__(self, desktop, process):
+    def __init__(self, desktop, process, keeps_what_it_read=False):
         self.desktop, self.process = desktop, process
+        self.keeps = keeps_what_it_read
         self.app = None
         # A popup menu is no child of the application's tree: it is met as it shows.
         self.popups = []
+        # The children the program told of as they came: (parent, child).
+        self.joined = []
         self.listener = Atspi.EventListener.new(self.heard)
-        for kind in ("object:state-changed:showing", "window:create", "window:activate"):
+        for kind in ("object:state-changed:showing", "window:create", "window:activate",
+                     "object:children-changed:add"):
             self.listener.register(kind)
 
     def heard(self, event):
+        if event.type.startswith("object:children-changed:add"):
+            if isinstance(event.any_data, Atspi.Accessible):
+                self.joined.append((event.source, event.any_data))
+            return
         try:
             source = event.source
             if source is not None and source.get_process_id() == self.process.pid and \
@@ -86,6 +95,8 @@ class Reader:
                 app = root.get_child_at_index(i)
                 if app is not None and app.get_process_id() == self.process.pid:
                     self.app = app
+                    if self.keeps:
+                        app.set_cache_mask(Atspi.Cache.DEFAULT)
         return self.app
 
     def elements(self):
@@ -94,7 +105,13 @@ class Reader:
         app = self.application()
         if app is None:
             return []
-        app.clear_cache()
+        context = GLib.MainContext.default()
+        if self.keeps:
+            # What the program told since the last reading changes what is kept.
+            while context.pending():
+                context.iteration(False)
+        else:
+            app.clear_cache()
         found = []
 
         def visit(node, depth, path):
@@ -117,7 +134,6 @@ class Reader:
                 visit(child, depth + 1, path + [element.name or element.role])
 
         visit(app, 0, [])
-        context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
         for popup in list(self.popups):

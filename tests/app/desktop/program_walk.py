@@ -35,7 +35,7 @@ from accessible_walk import (RAIL, SETTINGS_TABS, STATE, Reader, chosen_among, c
 from lumera_window import grab, said, text_lines  # noqa: E402
 from xvfb_desktop import Failure, check, run_case  # noqa: E402
 
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 FAKE_CLAUDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_claude.py")
 # Typed into the "Why this?" field: on the page its letters are the keys that change a
@@ -43,6 +43,7 @@ FAKE_CLAUDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_cla
 REASON = "Where we were"
 QUESTION = "Why do they come home"
 FOLDER = "Moorings"
+SECOND_FOLDER = "Slipway"
 # What the stand-in reads when it is asked to explain words or to change a passage.
 COMMAND_PROMPTS = ("Explain these words", "The reader asked: ")
 DONE = "setupShown=true\nsetupDone=true\n"
@@ -314,7 +315,7 @@ def project_line(program):
     return program.wait(lambda e: e.name.startswith("Reading") and e.path[-1:] == ["Projects"], "the project line")[0]
 
 
-def make_a_folder(program):
+def make_a_folder(program, name=FOLDER):
     """The project's menu, as a right click on its line opens it, makes a folder named there."""
     program.right_click(project_line(program))
     program.wait(lambda e: e.name == "Add Document\u2026" and "Press" in e.actions, "the project's menu")
@@ -322,10 +323,25 @@ def make_a_folder(program):
     # A line pressed over AT-SPI leaves the menu open over the name field: the keys choose it.
     program.desktop.key("Down", "Return")
     program.wait(lambda e: e.name == "Untitled folder", "the new folder's name field")
-    program.type(FOLDER)
+    program.type(name)
     program.desktop.key("Return")
-    program.desktop.wait_for(lambda: program.rows("SELECT name FROM project_folders") == [(FOLDER,)], 60,
+    program.desktop.wait_for(lambda: (name,) in program.rows("SELECT name FROM project_folders"), 60,
                              "the folder's name stored")
+
+
+def told_of(program, holder, name):
+    """Waits until the program told that a child named like `name` came into a `holder`: a
+    screen reader that keeps what it read learns of a new line no other way."""
+    def heard():
+        program.elements()
+        for parent, child in program.reader.joined:
+            try:
+                if holder(parent) and name in child.get_name():
+                    return True
+            except GLib.Error:
+                continue
+        return False
+    program.desktop.wait_for(heard, 30, "the program telling of %r on %s" % (name, program.road))
 
 
 def show_sidebar(program):
@@ -344,6 +360,7 @@ def walk_sidebar(program):
     program.sound("the sidebar")
     make_a_folder(program)
     program.wait(lambda e: FOLDER in e.name and e.path[-1:] == ["Projects"], "the folder in the sidebar")
+    told_of(program, lambda parent: parent.get_name() == "Projects", FOLDER)
     for action, shown in (("Fold", False), ("Open", True)):
         program.wait(lambda e: e.name.startswith("Reading") and e.path[-1:] == ["Projects"] and action in e.actions,
                      "the project's %s" % action)[0].act(action)
@@ -382,12 +399,18 @@ def walk_project_page(program):
     rows = page_rows(program.elements())
     names = [e.name for e in rows]
     check(any(FOLDER in n for n in names), "the folder is a row: %r" % names)
+    # A folder made while the page is read is a row the reader is told of.
+    make_a_folder(program, SECOND_FOLDER)
+    told_of(program, lambda parent: parent.get_role_name() == "list" and parent.get_name() != "Projects",
+            SECOND_FOLDER)
+    program.desktop.wait_for(lambda: any(SECOND_FOLDER in e.name for e in page_rows(program.elements())), 30,
+                             "the second folder a row")
     first = rows[-1].name
     rows[-1].act("Press")
     program.desktop.wait_for(lambda: [e.name for e in page_rows(program.elements()) if e.selected] == [first], 30,
                              "only the pressed row %r chosen" % first)
     program.sound("the project page with a row chosen")
-    document = [e for e in page_rows(program.elements()) if FOLDER not in e.name][0]
+    document = [e for e in page_rows(program.elements()) if FOLDER not in e.name and SECOND_FOLDER not in e.name][0]
     document.act("Open")
     program.wait(lambda e: e.role == "page tab" and e.selected and e.name.split(",")[0] in document.name,
                  "the opened document's tab")
@@ -458,7 +481,7 @@ def start(desktop, program_path, part):
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90, shown_by=process)
     desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
     desktop.run(["xdotool", "windowactivate", "--sync", window])
-    reader = Reader(desktop, process)
+    reader = Reader(desktop, process, keeps_what_it_read=True)
     reader.everything = listener
     return Program(desktop, process, reader), window
 
