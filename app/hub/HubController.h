@@ -88,6 +88,7 @@ public:
     // The reader's keys.
     bool readerKey(const KeyPress& key, ReadingTab& tab);
     bool escapeReader(ReadingTab& tab);
+    bool comingWhyKey(const KeyPress& key, MarginModel& margin);
     bool readerLetter(const KeyPress& key, ReadingTab& tab);
     bool overviewScreenKey(const KeyPress& key, ReadingTab& tab);
     bool pageScreenKey(const KeyPress& key, ReaderSession& session);

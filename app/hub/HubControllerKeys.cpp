@@ -59,6 +59,8 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
         }
         return true;
     }
+    if (comingWhyKey(key, margin))
+        return true;
     if (key.key == Key::escape)
         return escapeReader(tab);
     const Screen screen = session.screen();
@@ -108,6 +110,24 @@ bool HubController::readerKey(const KeyPress& key, ReadingTab& tab) {
         return false;
     }
     return false;
+}
+
+// Between Highlight and its why note opening, the keys typed are the note's.
+bool HubController::comingWhyKey(const KeyPress& key, MarginModel& margin) {
+    using Ahead = MarginModel::AheadKey;
+    if (!margin.whyComing() || key.hasCommandKey)
+        return false;
+    if (key.key == Key::escape)
+        margin.typeAheadWhy(Ahead::skip);
+    else if (key.key == Key::enter)
+        margin.typeAheadWhy(Ahead::save);
+    else if (key.key == Key::deleteKey)
+        margin.typeAheadWhy(Ahead::erase);
+    else if (key.typed)
+        margin.typeAheadWhy(Ahead::text, *key.typed);
+    else
+        return false;
+    return true;
 }
 
 bool HubController::escapeReader(ReadingTab& tab) {

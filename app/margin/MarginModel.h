@@ -258,6 +258,12 @@ public:
     void openNewWhy(const QSet<QUuid>& besides);
     void saveWhy();
     void skipWhy();
+    // A new highlight waits to be stored before its why note opens: the keys the reader types
+    // meanwhile are the note's, not the page's. The text is its draft, Return saves it once it
+    // opens, Escape lets it go.
+    enum class AheadKey { text, erase, save, skip };
+    bool whyComing() const;
+    void typeAheadWhy(AheadKey key, const QString& text = {});
 
     // The items beside the words: the shape offer, the why notes, the earlier read, in this
     // order (MarginItems.cpp).
@@ -394,6 +400,10 @@ private:
     QString whyDraft_;
     // The highlights before a highlight command, until the app model hands back the new list.
     std::optional<QSet<QUuid>> whyWaiting_;
+    // What was typed for the coming note, whether Return was, and since when it waits.
+    QString whyAhead_;
+    bool whySaveAhead_ = false;
+    double whyWaitingSince_ = 0;
     bool largerFull_ = false;
     int largerIndex_ = 0;
     std::optional<int> pageFigure_;

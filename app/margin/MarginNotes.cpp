@@ -72,6 +72,9 @@ bool MarginModel::highlight() {
     for (const auto& highlight : session.highlights().all())
         before.insert(highlight.id);
     whyWaiting_ = before;
+    whyAhead_.clear();
+    whySaveAhead_ = false;
+    whyWaitingSince_ = clock_->uptime();
     session.highlights().highlight(*words);
     return true;
 }
@@ -183,14 +186,46 @@ void MarginModel::editWhy(const QUuid& highlight) {
 }
 
 void MarginModel::openNewWhy(const QSet<QUuid>& besides) {
+    const QString typed = std::exchange(whyAhead_, QString());
+    const bool save = std::exchange(whySaveAhead_, false);
     if (!whyMayOpen() || !session_)
         return;
     for (const auto& made : session_->highlights().all()) {
         if (besides.contains(made.id))
             continue;
-        setWhyDraft(QString());
+        setWhyDraft(typed.left(Highlight::maxWhy));
         setFocus({MarginFocus::Why{made.id}});
+        if (save)
+            saveWhy();
         return;
+    }
+}
+
+// A held library makes the store give up after five seconds; a note not come by then is not
+// coming, and the keys are the page's again.
+constexpr double whyComingSeconds = 10;
+
+bool MarginModel::whyComing() const {
+    return whyWaiting_ && !whySaveAhead_ && clock_->uptime() - whyWaitingSince_ < whyComingSeconds;
+}
+
+void MarginModel::typeAheadWhy(AheadKey key, const QString& text) {
+    if (!whyComing())
+        return;
+    switch (key) {
+    case AheadKey::text:
+        whyAhead_ += text;
+        break;
+    case AheadKey::erase:
+        whyAhead_.chop(1);
+        break;
+    case AheadKey::save:
+        whySaveAhead_ = true;
+        break;
+    case AheadKey::skip:
+        whyWaiting_.reset();
+        whyAhead_.clear();
+        break;
     }
 }
 

@@ -41,6 +41,7 @@ FAKE_CLAUDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_cla
 # Typed into the "Why this?" field: on the page its letters are the keys that change a
 # passage (w), explain it (e) and start speed reading (r).
 REASON = "Where we were"
+SECOND_REASON = "Where the boats were"
 QUESTION = "Why do they come home"
 FOLDER = "Moorings"
 SECOND_FOLDER = "Slipway"
@@ -261,6 +262,42 @@ def highlight_with_a_reason(program):
     if commands:
         faults.append("Claude was asked: %r" % commands)
     check(not faults, "typing %r after pressing Highlight: %s" % (REASON, "; ".join(faults)))
+
+
+def reason_typed_at_once(program):
+    """A reader types the reason as soon as Highlight is pressed, while another program holds
+    the library a moment and the highlight waits to be stored: the keys are the reason's, not
+    page commands."""
+    program.road = "Highlight with the library held a moment"
+    before = len(program.asked())
+    choose_words(program, 12)
+    library = glob.glob(os.path.join(program.desktop.root, "**", "library.sqlite"), recursive=True)
+    check(library, "the library is on disk")
+    holder = sqlite3.connect(library[0], timeout=30, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    try:
+        program.press("Highlight", role="menu item")
+        program.type(SECOND_REASON)
+        program.desktop.key("Return")
+    finally:
+        holder.execute("ROLLBACK")
+        holder.close()
+    query = "SELECT why FROM highlights WHERE why IS NOT NULL ORDER BY why"
+    try:
+        program.desktop.wait_for(lambda: len(program.rows(query)) == 2, 30, "the second reason stored")
+    except Failure:
+        pass
+    faults = []
+    stored = program.rows(query)
+    if stored != sorted([(REASON,), (SECOND_REASON,)]):
+        faults.append("the stored reasons are %r" % (stored,))
+    if any(e.name == "Back to the page" for e in program.elements()):
+        faults.append("speed reading started")
+    commands = [call[:120] for call in program.asked()[before:] if any(words in call for words in COMMAND_PROMPTS)]
+    if commands:
+        faults.append("Claude was asked: %r" % commands)
+    check(not faults, "typing %r at once after pressing Highlight: %s" % (SECOND_REASON, "; ".join(faults)))
+    program.sound("the page after a reason typed at once")
 
 
 def ask_and_explain(program):
@@ -494,6 +531,7 @@ def run(desktop, program_path, part):
         start_reading(program)
         program.sound("the page")
         highlight_with_a_reason(program)
+        reason_typed_at_once(program)
         ask_and_explain(program)
         aids_and_speed(program)
     else:

@@ -82,6 +82,50 @@ TEST_F(MarginNotesTest, HighlightingOpensTheWhyNoteOfTheNewHighlightOnly) {
     EXPECT_EQ(host.captured.last(), MarginModel::noWordsHint);
 }
 
+// Between Highlight and its why note opening (the store still busy with the highlight) the
+// keys typed are the note's: they are its draft, and Return saves it as soon as it opens;
+// Escape lets the note go. A note the store never brings gives the keys back to the page.
+TEST_F(MarginNotesTest, KeysTypedBeforeTheWhyNoteOpensAreTheNotes) {
+    using Ahead = MarginModel::AheadKey;
+    EXPECT_FALSE(margin->whyComing());
+    margin->page().setSelection(wordRange(plan, 3, 5));
+    margin->highlight();
+    EXPECT_TRUE(margin->whyComing());
+    for (const QChar typed : QStringLiteral("Tidex"))
+        margin->typeAheadWhy(Ahead::text, QString(typed));
+    margin->typeAheadWhy(Ahead::erase);
+    margin->typeAheadWhy(Ahead::save);
+    EXPECT_FALSE(margin->whyComing()) << "Return ends the note";
+    storeToggled();
+    const QUuid made = session->highlights().all()[0].id;
+    ASSERT_TRUE(waitFor([&] { return !host.whys.empty(); }));
+    EXPECT_EQ(host.whys[0], (std::pair{made, std::optional<QString>("Tide")}));
+    EXPECT_EQ(margin->focus(), MarginFocus{});
+
+    margin->page().setSelection(wordRange(plan, 7, 9));
+    margin->highlight();
+    margin->typeAheadWhy(Ahead::text, QStringLiteral("x"));
+    margin->typeAheadWhy(Ahead::skip);
+    EXPECT_FALSE(margin->whyComing());
+    storeToggled();
+    EXPECT_EQ(session->highlights().all().size(), 2u) << "the highlight stays";
+    EXPECT_EQ(margin->focus(), MarginFocus{}) << "its note does not open";
+
+    margin->page().setSelection(wordRange(plan, 11, 12));
+    margin->highlight();
+    margin->typeAheadWhy(Ahead::text, QStringLiteral("Because"));
+    storeToggled();
+    EXPECT_TRUE(margin->focus().is<MarginFocus::Why>());
+    EXPECT_EQ(margin->whyDraft(), QStringLiteral("Because"));
+    EXPECT_FALSE(margin->whyComing());
+    margin->skipWhy();
+
+    margin->page().setSelection(wordRange(plan, 0, 1));
+    margin->highlight();
+    time->stall(11);
+    EXPECT_FALSE(margin->whyComing()) << "a store that gave up brings no note";
+}
+
 TEST_F(MarginNotesTest, AWhyNoteTheStoreRefusesComesBackWithItsText) {
     Highlight made;
     made.id = QUuid::createUuid();
