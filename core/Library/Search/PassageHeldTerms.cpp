@@ -77,7 +77,7 @@ bool addHeldTermsFunction(sqlite3* connection) {
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
 }
 
-bool indexReadsAsMatcher(std::string_view utf8) {
+bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts) {
     const auto isAlphanumeric = [](unsigned char unit) {
         return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') ||
                (unit >= 'A' && unit <= 'Z');
@@ -94,8 +94,10 @@ bool indexReadsAsMatcher(std::string_view utf8) {
         std::size_t end = index;
         while (end < size && isAlphanumeric(bytes[end]))
             ++end;
-        for (std::size_t inWord = first; inWord < end; ++inWord)
-            if (bytes[inWord] > '9') return false; // a letter beside the digit
+        const unsigned char begins = bytes[first] | 0x20; // lower case, for a letter
+        if (begins > '9' && starts.find(char(begins)) != std::string_view::npos)
+            for (std::size_t inWord = first; inWord < end; ++inWord)
+                if (bytes[inWord] > '9') return false; // a letter beside the digit
         index = end;
     }
     return true;

@@ -16,8 +16,10 @@ inline constexpr int heldTermsMostPhrases = 62;
 // Adds both to one connection; false when SQLite offers no full-text extension API.
 bool addHeldTermsFunction(sqlite3* connection);
 
-// Whether the index's words of `utf8` are the matcher's: ASCII only, and no word that mixes
-// letters with digits (the two stemmers are held to agree on words of letters).
-bool indexReadsAsMatcher(std::string_view utf8);
+// Whether the index's words of `utf8` are the matcher's for a query whose words begin with the
+// lower-case letters `starts`: ASCII only, and no word that mixes letters with digits and begins
+// as a word of the query does (the two stemmers are held to agree on words of letters; a word
+// begun otherwise is held by neither, and both count it as one word of a phrase's run).
+bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts);
 
 } // namespace lumera

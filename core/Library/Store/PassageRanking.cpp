@@ -201,6 +201,12 @@ public:
         : matcher_(matcher), items_(items), indexTells_(indexTellsItems(matcher.query())) {
         sections_.reserve(qsizetype(expectedRows));
         documents_.reserve(qsizetype(expectedRows));
+        // The index tells only items of ASCII letters: their words' first letters.
+        if (indexTells_)
+            for (const QString& item : itemsOf(matcher.query()))
+                for (const QString& word : PassageSearch::words(item))
+                    if (starts_.find(char(word.front().unicode())) == std::string::npos)
+                        starts_ += char(word.front().unicode());
     }
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
@@ -233,7 +239,7 @@ private:
     // Where the index's words are the matcher's, its places tell what the text holds; any other
     // text is matched again.
     std::vector<bool> inText(const Candidate& candidate, const Row& row, int column) {
-        if (indexTells_ && candidate.held && indexReadsAsMatcher(row.utf8(column)))
+        if (indexTells_ && candidate.held && indexReadsAsMatcher(row.utf8(column), starts_))
             return heldFlags(*candidate.held, items_);
         return matcher_.found(row.text(column).value_or(QString()));
     }
@@ -276,6 +282,7 @@ private:
     PassageSearch::Matcher& matcher_;
     std::size_t items_;
     bool indexTells_;
+    std::string starts_; // the first letters of the query's words, where the index tells
     QHash<RankingSectionKey, std::size_t> sections_;
     // By section place: what its title and heading hold; absent when its document cannot be a
     // hit.

@@ -5,6 +5,13 @@
 
 using namespace lumera;
 
+namespace {
+
+// A query with a word begun by every letter: any word of letters and digits is read again.
+const std::string everyLetter = "abcdefghijklmnopqrstuvwxyz";
+
+} // namespace
+
 TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherOnlyPlainASCIIWords) {
     struct Case {
         std::string text;
@@ -18,14 +25,15 @@ TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherOnlyPlainASCIIWords) {
         {"A word-2 and 3.14 and 5,000.", true},
         {"mp3 players", false},
         {"players of mp3", false},
-        {"7up", false},
-        {"the 2nd reading", false},
+        {"7up", true}, // begun by a digit, no word of a query of letters
+        {"the 2nd reading", true},
+        {"the b2 reading", false},
         {"caf\u00e9 culture", false},
         {"readers\u00a0walk", false}, // a no-break space
         {"Stra\u00dfe", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(indexReadsAsMatcher(c.text), c.expected) << c.text;
+        EXPECT_EQ(indexReadsAsMatcher(c.text, everyLetter), c.expected) << c.text;
 }
 
 // Texts are scanned eight bytes at a time: a digit or a wide byte is found at any offset, and a
@@ -35,11 +43,31 @@ TEST(PassageHeldTerms, ADigitOrAWideByteCountsWhereverItStands) {
         SCOPED_TRACE(offset);
         const std::string letters(offset, 'a');
         const std::string spaced = letters + (offset > 0 ? " " : "");
-        EXPECT_EQ(indexReadsAsMatcher(letters + "7"), offset == 0);
-        EXPECT_TRUE(indexReadsAsMatcher(spaced + "7 b"));
-        EXPECT_FALSE(indexReadsAsMatcher(spaced + "7b and more words"));
-        EXPECT_FALSE(indexReadsAsMatcher(letters + "\u00e9"));
-        EXPECT_FALSE(indexReadsAsMatcher(letters + "\x80" + letters));
-        EXPECT_TRUE(indexReadsAsMatcher(letters + "/:@[`{\x7f" + letters));
+        EXPECT_EQ(indexReadsAsMatcher(letters + "7", everyLetter), offset == 0);
+        EXPECT_TRUE(indexReadsAsMatcher(spaced + "7 b", everyLetter));
+        EXPECT_FALSE(indexReadsAsMatcher(spaced + "b7b and more words", everyLetter));
+        EXPECT_TRUE(indexReadsAsMatcher(spaced + "7b and more words", everyLetter));
+        EXPECT_FALSE(indexReadsAsMatcher(letters + "\u00e9", everyLetter));
+        EXPECT_FALSE(indexReadsAsMatcher(letters + "\x80" + letters, everyLetter));
+        EXPECT_TRUE(indexReadsAsMatcher(letters + "/:@[`{\x7f" + letters, everyLetter));
     }
+}
+
+// A word of letters and digits is held by neither the index nor the matcher when it begins with
+// a digit or with a letter no word of the query begins with; one begun as a query's word may be
+// stemmed apart.
+TEST(PassageHeldTerms, OnlyAWordOfDigitsBegunAsAQueryWordIsReadAgain) {
+    struct Case {
+        std::string text;
+        std::string starts;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"mp3 players", "p", true},        {"mp3 players", "pm", false},
+        {"Mp3 players", "m", false},       {"players of mp3 and 7up", "pu", true},
+        {"the 2nd reading", "rs", true},   {"readers2 read", "r", false},
+        {"x86 and caf\u00e9", "p", false}, {"utf8 text", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(indexReadsAsMatcher(c.text, c.starts), c.expected) << c.text << " / " << c.starts;
 }

@@ -164,6 +164,7 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
                                          "The skies hold ice and ies endings.",
                                          "E-mails arrive; emails arrive too; e mail arrives.",
                                          "Readers2 and 2readers read on.",
+                                         "The 2readers club of readers, 3rd of its kind.",
                                          "Readers walk the Stra\u00dfe daily."})));
     save(document("River", paragraphs({"The river delta floods its banks.",
                                        "Delta of the river, readers.", "An ox and an mp3."})));
