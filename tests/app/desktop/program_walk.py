@@ -275,13 +275,15 @@ def reason_typed_at_once(program):
     check(library, "the library is on disk")
     holder = sqlite3.connect(library[0], timeout=30, isolation_level=None)
     holder.execute("BEGIN IMMEDIATE")
+    # Held only while the first word is typed: the store waits at most five seconds.
     try:
         program.press("Highlight", role="menu item")
-        program.type(SECOND_REASON)
-        program.desktop.key("Return")
+        program.type(SECOND_REASON[:6])
     finally:
         holder.execute("ROLLBACK")
         holder.close()
+    program.type(SECOND_REASON[6:])
+    program.desktop.key("Return")
     query = "SELECT why FROM highlights WHERE why IS NOT NULL ORDER BY why"
     try:
         program.desktop.wait_for(lambda: len(program.rows(query)) == 2, 30, "the second reason stored")
