@@ -3,6 +3,7 @@
 #include "Platform/FileName.h"
 #include "Platform/FolderPath.h"
 #include "Platform/OwnedWait.h"
+#include "Platform/WaitingPool.h"
 #include "imports/ImportModel.h"
 #include "imports/LaunchRead.h"
 #include "library/LibraryModel.h"
@@ -227,7 +228,11 @@ void ImportModel::runImportsLoop() {
         if (found == homes->byLocation.constEnd()) return std::nullopt;
         return *found;
     };
-    auto run = QtConcurrent::run([store, stop, quitting = quitting_, model, read = ahead_.reader(), onRead, home] {
+    // The run waits on each file's read and on the store's queue: not on a thread of the
+    // global pool, which the painter waits for.
+    auto run = QtConcurrent::run(&WaitingPool::instance(), [store, stop, quitting = quitting_,
+                                                            model, read = ahead_.reader(), onRead,
+                                                            home] {
         BulkImport::run(
             *store, BulkImport::fileTimeout, [stop, quitting] { return stop->load() || quitting->load(); },
             [model](const ImportItem& item) {

@@ -165,9 +165,9 @@ public:
     // Removes the picture folders of documents no longer in the library; never fails.
     void sweepAssets();
 
-    // Runs `work` with the store on the thread pool at `priority`; the caller awaits the
-    // future instead of holding its thread. The work is not cancelled with its caller, and
-    // the store's destructor waits for it.
+    // Runs `work` with the store on the store's pool (WaitingPool::forStore) at `priority`;
+    // the caller awaits the future instead of holding its thread. The work is not cancelled
+    // with its caller, and the store's destructor waits for it.
     template <class F>
     auto off(QThread::Priority priority, F work)
         -> QFuture<std::invoke_result_t<F&, LibraryStore&>>;

@@ -3,6 +3,8 @@
 // The asynchronous bridge of LibraryStore, kept apart so that the store's header stays
 // light for callers that never leave their thread.
 
+#include "Platform/WaitingPool.h"
+
 #include <QPromise>
 #include <QThreadPool>
 #include <memory>
@@ -17,7 +19,7 @@ auto LibraryStore::off(QThread::Priority priority, F work)
     QFuture<Result> future = promise->future();
     promise->start();
     offWork_.begin();
-    QThreadPool::globalInstance()->start(
+    WaitingPool::forStore().start(
         [this, promise, work = std::move(work)]() mutable {
             try {
                 if constexpr (std::is_void_v<Result>)

@@ -45,9 +45,20 @@ QThreadPool& instance() {
     return *pool;
 }
 
+QThreadPool& forStore() {
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(QThread::idealThreadCount());
+        return made;
+    }();
+    return *pool;
+}
+
 void waitForAll() {
-    // Waiting work may hand the store more, so the store's pool is waited for after it.
+    // Waiting work may hand the store more, and the store's work the global pool, so each
+    // pool is waited for after the one before.
     instance().waitForDone();
+    forStore().waitForDone();
     // Once the application has gone, so has the global pool, which it waited for.
     if (QThreadPool* global = QThreadPool::globalInstance()) global->waitForDone();
 }

@@ -7,15 +7,21 @@ class QThreadPool;
 namespace lumera {
 
 // The threads for work that mostly waits: on other programs (a model request can take
-// minutes), on the network or on files. The global pool has one thread a core and runs the
-// store's queue; a few requests in flight on a two-core machine would otherwise hold every
-// one of its threads, and no save, load or forget could run until they answered.
+// minutes), on the network or on files. The store's pool has one thread a core; a few
+// requests in flight on a two-core machine would otherwise hold every one of its threads, and
+// no save, load or forget could run until they answered.
 namespace WaitingPool {
 
 QThreadPool& instance();
 
-// Waits for the waiting work and the global pool's, as a program does before its store goes
-// and before it exits.
+// The threads that hand work to the store's queue and wait there for their turn, one a core,
+// taking the work by its priority. They are not the global pool's: Qt's painter splits a
+// large fill across those threads and waits for them, and while a long book was saved every
+// one of them waited on the queue, and the window's frame with them.
+QThreadPool& forStore();
+
+// Waits for the waiting work, the store's and the global pool's, as a program does before
+// its store goes and before it exits.
 void waitForAll();
 
 // Waits for the work as above, then up to `bound` for the pools' threads and the large-stack

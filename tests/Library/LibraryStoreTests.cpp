@@ -1,9 +1,11 @@
 #include "Library/LibraryStore.h"
 #include "LibraryTestSupport.h"
+#include "Platform/WaitingPool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -155,6 +157,40 @@ TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
         return 1;
     });
     EXPECT_THROW(failed.result(), LibraryStoreError);
+}
+
+// Qt's painter splits a large fill across the global pool's threads and waits for them: work
+// sent off while the queue is busy with a long save waits there, and must hold none of them.
+TEST_F(LibraryStoreTest, WorkWaitingForTheQueueLeavesTheGlobalPoolFree) {
+    auto library = store();
+    library->open();
+    std::promise<void> held;
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        library->withDatabase([&](LibraryDatabase&) {
+            held.set_value();
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    });
+    held.get_future().wait();
+    // More than either pool has threads, every one waiting for the queue.
+    const int sent =
+        QThreadPool::globalInstance()->maxThreadCount() + WaitingPool::forStore().maxThreadCount();
+    std::vector<QFuture<std::vector<LibrarySummary>>> waiting;
+    for (int i = 0; i < sent; ++i)
+        waiting.push_back(
+            library->off(QThread::HighPriority, [](LibraryStore& s) { return s.summaries(); }));
+    std::promise<void> painted;
+    QThreadPool::globalInstance()->start([&painted] { painted.set_value(); }, 1);
+    const bool ran =
+        painted.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    release = true;
+    holder.join();
+    for (auto& future : waiting)
+        EXPECT_TRUE(future.result().empty());
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(ran) << "the global pool's threads all waited for the store's queue";
 }
 
 TEST_F(LibraryStoreTest, DestroyingTheStoreWaitsForWorkSentOff) {

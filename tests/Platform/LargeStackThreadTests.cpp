@@ -62,6 +62,8 @@ TEST(LargeStackThreadTests, AWaitEndsWithTheThreadsGone) {
          untilEnded},
         {"the waiting pool", [](Work work) { WaitingPool::instance().start(std::move(work)); },
          untilEnded},
+        {"the store's pool", [](Work work) { WaitingPool::forStore().start(std::move(work)); },
+         untilEnded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

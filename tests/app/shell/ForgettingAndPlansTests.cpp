@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 #include "Library/WrittenPageSupport.h"
+#include "Platform/WaitingPool.h"
 #include "imports/ImportModel.h"
 #include "capture/MemoryExclusions.h"
 
@@ -68,7 +69,7 @@ TEST_F(Forgetting, APlaceSavedAsItsTabClosesNeverBringsTheDocumentBack) {
     // Every worker busy: the place's save and the forget wait in the pool's queue, where
     // the forget's higher priority would put it first.
     std::atomic<bool> release = false;
-    auto* pool = QThreadPool::globalInstance();
+    auto* pool = &WaitingPool::forStore();
     for (int i = 0; i < pool->maxThreadCount(); ++i)
         pool->start([&release] {
             while (!release)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "Platform/WaitingPool.h"
 
 #include <QDir>
 #include <QThreadPool>
@@ -122,7 +123,7 @@ TEST_F(Library, AReadBegunBeforeADocumentWasStoredDoesNotTakeItsRowBack) {
     auto& library = app->library();
     auto stale = library.reload();
     // The read has run on the pool; what it found waits for the event loop.
-    QThreadPool::globalInstance()->waitForDone();
+    WaitingPool::forStore().waitForDone();
     const LibraryEntry stored{text("Filed after the list was read."), 0, std::nullopt, std::nullopt};
     app->store().save(stored);
     library.update(*app->store().summary(stored.document.id));

@@ -5,13 +5,47 @@
 #include "reader/SectionSizes.h"
 #include "support/BytesNames.h"
 
+#include <QThreadPool>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 
 namespace lumera::testing {
 namespace {
 
 using Opening = ShellTest;
+
+// A read of the queue's files that holds until the case lets it go.
+struct HeldRead {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool free = false;
+
+    void release() {
+        std::lock_guard guard(lock);
+        free = true;
+        changed.notify_all();
+    }
+    static BulkImport::Read reader(std::shared_ptr<HeldRead> held) {
+        return [held](const QString& path) {
+            std::unique_lock guard(held->lock);
+            held->changed.wait(guard, [&] { return held->free; });
+            return Importer::document(path, false, systemClock());
+        };
+    }
+};
+
+// Whether the run holds the queue's one file in hand.
+bool inHand(LibraryStore& store) {
+    return store.withDatabase([](LibraryDatabase& database) {
+        return database.connection()
+                   .first<std::int64_t>("SELECT in_hand FROM import_items", {},
+                                        [](const SQLiteDatabase::Row& row) {
+                                            return std::optional<std::int64_t>(row.integer(0));
+                                        })
+                   .value_or(0) == 1;
+    });
+}
 
 TEST_F(Opening, OneTabPerDocumentAtItsStoredPosition) {
     wait(app->start());
@@ -175,34 +209,14 @@ TEST_F(Opening, AFileHandedAsTheLastHandedImportEndsIsKept) {
 // Rows an earlier run left in hand are failed once, before this run takes any: a handed file
 // this run holds, its read still under way, is not taken for one.
 TEST_F(Opening, AFileInHandIsNotTakenForOneLeftByAnEarlierRun) {
-    // The read holds until the case lets it go.
-    struct Held {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool free = false;
-    };
-    auto held = std::make_shared<Held>();
-    readFile = [held](const QString& path) {
-        std::unique_lock guard(held->lock);
-        held->changed.wait(guard, [&] { return held->free; });
-        return Importer::document(path, false, systemClock());
-    };
+    auto held = std::make_shared<HeldRead>();
+    readFile = HeldRead::reader(held);
     app = makeApp(folder.path() + "/held.sqlite");
     wait(app->start());
     const QString slow = write("slow.md", "# Slow\n\nA read that waits.");
     frontmost = 11;
     wait(app->bulk().openHandedFiles({slow}));
-    const auto inHand = [&] {
-        return app->store().withDatabase([](LibraryDatabase& database) {
-            return database.connection()
-                .first<std::int64_t>("SELECT in_hand FROM import_items", {},
-                                     [](const SQLiteDatabase::Row& row) {
-                                         return std::optional<std::int64_t>(row.integer(0));
-                                     })
-                .value_or(0);
-        });
-    };
-    ASSERT_TRUE(settle([&] { return inHand() == 1; }));
+    ASSERT_TRUE(settle([&] { return inHand(app->store()); }));
     wait(app->bulk().recoverImports());
     ASSERT_EQ(app->store().importItems().size(), 1u);
     EXPECT_EQ(app->store().importItems().front().state, ImportItem::State::pending);
@@ -210,9 +224,35 @@ TEST_F(Opening, AFileInHandIsNotTakenForOneLeftByAnEarlierRun) {
     app->bulk().setStopping(true);
     EXPECT_TRUE(settle([&] { return !app->bulk().running(); }));
     // The read, left behind, ends once let go.
-    std::lock_guard guard(held->lock);
-    held->free = true;
-    held->changed.notify_all();
+    held->release();
+}
+
+// Qt's painter splits a large fill across the global pool's threads and waits for them: the
+// import of a handed file, which waits on its read and then on the store, holds none of them.
+TEST_F(Opening, AnImportWaitingOnItsReadLeavesTheGlobalPoolFree) {
+    auto held = std::make_shared<HeldRead>();
+    readFile = HeldRead::reader(held);
+    app = makeApp(folder.path() + "/held.sqlite");
+    wait(app->start());
+    QThreadPool& global = *QThreadPool::globalInstance();
+    const int cores = global.maxThreadCount();
+    // As few threads as a one-core machine gives it.
+    global.setMaxThreadCount(1);
+    const QString slow = write("slow.md", "# Slow\n\nA read that waits.");
+    frontmost = 11;
+    wait(app->bulk().openHandedFiles({slow}));
+    // The run has taken the file in hand, so it is under way; the case goes on either way, to
+    // let the read go and the pool be as it was.
+    EXPECT_TRUE(settle([&] { return inHand(app->store()); }));
+    std::promise<void> painted;
+    global.start([&painted] { painted.set_value(); }, 1);
+    const bool free =
+        painted.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    held->release();
+    EXPECT_TRUE(settle([&] { return !app->bulk().running() && hub.tabs().size() == 1; }));
+    global.waitForDone();
+    global.setMaxThreadCount(cores);
+    EXPECT_TRUE(free) << "the import held the global pool's only thread while its read waited";
 }
 
 TEST_F(Opening, AFileThatComesLateOpensBehindAndSaysSo) {

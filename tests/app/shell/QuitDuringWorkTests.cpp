@@ -22,6 +22,7 @@ void turnsAfterQuit() {
     const QDeadlineTimer until(400);
     while (!until.hasExpired()) {
         WaitingPool::instance().waitForDone(10);
+        WaitingPool::forStore().waitForDone(10);
         QThreadPool::globalInstance()->waitForDone(10);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

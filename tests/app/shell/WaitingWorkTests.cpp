@@ -2,6 +2,7 @@
 // has, the requests out must leave the store's work free to run.
 
 #include "AppTestSupport.h"
+#include "Platform/WaitingPool.h"
 #include "shell/AppDesktopHost.h"
 
 #include <QFileInfo>
@@ -15,9 +16,9 @@ class WaitingWork : public AppTest {
 protected:
     // The store's pool as small as a one-core machine makes it, for one test.
     struct OneCorePool {
-        OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
-        ~OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(cores); }
-        const int cores = QThreadPool::globalInstance()->maxThreadCount();
+        OneCorePool() { WaitingPool::forStore().setMaxThreadCount(1); }
+        ~OneCorePool() { WaitingPool::forStore().setMaxThreadCount(cores); }
+        const int cores = WaitingPool::forStore().maxThreadCount();
     };
 };
 
