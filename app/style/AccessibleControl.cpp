@@ -3,6 +3,7 @@
 #include "style/AccessibleMarks.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <memory>
 #include <QHash>
 #include <QPointer>
@@ -269,25 +270,20 @@ public:
     void tellChanged() {
         const AccessibleControl* found = control();
         if (!found) return;
-        if (heardName && nameNow() != *heardName) tell(this, QAccessible::NameChanged);
+        tellNameIfChanged();
         if (!found->hasAccessibleParts() || found->accessibleLeaf() || !partsAsked) return;
         const auto all = found->accessibleParts();
         for (std::size_t i = 0; i < all.size(); ++i) telling.insert(cacheKey(all[i], int(i)), int(i));
         const auto known = parts;
-        for (auto each = known.constBegin(); each != known.constEnd(); ++each) {
-            if (telling.contains(each.key())) continue;
-            if (auto* gone = static_cast<PartInterface*>(QAccessible::accessibleInterface(*each))) {
-                gone->leave(told.value(each.key()));
-                tell(gone, QAccessible::ObjectDestroyed);
-            }
-            parts.remove(each.key());
-            told.remove(each.key());
-            QAccessible::deleteAccessibleInterface(*each);
-        }
+        for (auto each = known.constBegin(); each != known.constEnd(); ++each)
+            if (!telling.contains(each.key())) letGo(each.key());
         for (std::size_t i = 0; i < all.size(); ++i) {
             const QString key = cacheKey(all[i], int(i));
-            if (const auto was = told.constFind(key); was != told.constEnd()) {
-                const AccessiblePart before = *was;
+            const auto was = told.constFind(key);
+            // The bridge has no word for a part that opened or folded: it is told anew.
+            if (was != told.constEnd() && was->expanded != all[i].expanded) letGo(key);
+            if (const auto still = told.constFind(key); still != told.constEnd()) {
+                const AccessiblePart before = *still;
                 told.insert(key, all[i]);
                 tellChanges(QAccessible::accessibleInterface(parts.value(key)), before, all[i]);
             } else {
@@ -297,6 +293,16 @@ public:
         telling.clear();
     }
 
+    // A control may take its spoken name from its own state (Play that becomes Pause) and
+    // say nothing; it repaints when what it shows changes.
+    void tellNameIfChanged() {
+        if (!heardName) return;
+        const QString name = nameNow();
+        if (name == *heardName) return;
+        heardName = name;
+        tell(this, QAccessible::NameChanged);
+    }
+
 private:
     AccessibleControl* control() const { return controlOf(object()); }
 
@@ -304,6 +310,17 @@ private:
         const AccessibleControl* found = control();
         const QString spoken = found ? found->spokenName() : QString();
         return spoken.isEmpty() ? QAccessibleWidget::text(QAccessible::Name) : spoken;
+    }
+
+    // The part leaves: told while it can still be read as it was last told, then let go.
+    void letGo(const QString& key) {
+        const QAccessible::Id id = parts.take(key);
+        if (auto* gone = static_cast<PartInterface*>(QAccessible::accessibleInterface(id))) {
+            gone->leave(told.value(key));
+            tell(gone, QAccessible::ObjectDestroyed);
+        }
+        told.remove(key);
+        QAccessible::deleteAccessibleInterface(id);
     }
 
     QAccessibleInterface* partAt(const std::vector<AccessiblePart>& all, int index) const {
@@ -327,6 +344,19 @@ private:
     QHash<QString, int> telling;
 };
 
+// Asks the control's interface, on each repaint while a screen reader listens, whether the
+// name it spoke still holds.
+class NameWatch : public QObject {
+public:
+    explicit NameWatch(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && QAccessible::isActive())
+            if (auto* ours = dynamic_cast<ControlInterface*>(QAccessible::queryAccessibleInterface(watched)))
+                ours->tellNameIfChanged();
+        return false;
+    }
+};
+
 QAccessibleInterface* make(const QString&, QObject* object) {
     AccessibleControl* control = controlOf(object);
     return control ? new ControlInterface(control->accessibleWidget()) : nullptr;
@@ -342,6 +372,7 @@ AccessibleControl::AccessibleControl(QWidget* self, QAccessible::Role role) : se
     (void)installed;
     controls().insert(self, this);
     replaceEarlyInterface<ControlInterface>(self);
+    new NameWatch(self);
 }
 
 AccessibleControl::~AccessibleControl() { controls().remove(self_); }

@@ -59,26 +59,27 @@ class Element:
 
 
 class Reader:
-    """The program's accessible tree, read afresh each time; or, as a screen reader reads it,
-    kept as first read and changed only by what the program tells (`keeps_what_it_read`)."""
+    """The program's accessible tree as a screen reader reads it: kept as first read, and
+    changed only by what the program tells."""
 
-    def __init__(self, desktop, process, keeps_what_it_read=False):
+    def __init__(self, desktop, process):
         self.desktop, self.process = desktop, process
-        self.keeps = keeps_what_it_read
         self.app = None
         # A popup menu is no child of the application's tree: it is met as it shows.
         self.popups = []
         # The children the program told of as they came: (parent, child).
         self.joined = []
         self.listener = Atspi.EventListener.new(self.heard)
-        for kind in ("object:state-changed:showing", "window:create", "window:activate",
-                     "object:children-changed:add"):
+        # What it keeps is kept right by all the program tells: it listens to all of it.
+        for kind in ("object:", "window:", "focus:"):
             self.listener.register(kind)
 
     def heard(self, event):
         if event.type.startswith("object:children-changed:add"):
             if isinstance(event.any_data, Atspi.Accessible):
                 self.joined.append((event.source, event.any_data))
+            return
+        if not event.type.startswith(("object:state-changed:showing", "window:create", "window:activate")):
             return
         try:
             source = event.source
@@ -95,8 +96,7 @@ class Reader:
                 app = root.get_child_at_index(i)
                 if app is not None and app.get_process_id() == self.process.pid:
                     self.app = app
-                    if self.keeps:
-                        app.set_cache_mask(Atspi.Cache.DEFAULT)
+                    app.set_cache_mask(Atspi.Cache.DEFAULT)
         return self.app
 
     def elements(self):
@@ -105,13 +105,10 @@ class Reader:
         app = self.application()
         if app is None:
             return []
+        # What the program told since the last reading changes what is kept.
         context = GLib.MainContext.default()
-        if self.keeps:
-            # What the program told since the last reading changes what is kept.
-            while context.pending():
-                context.iteration(False)
-        else:
-            app.clear_cache()
+        while context.pending():
+            context.iteration(False)
         found = []
 
         def visit(node, depth, path):

@@ -520,7 +520,7 @@ def start(desktop, program_path, part):
     window = desktop.window("--onlyvisible", "--name", "^Lumera$", seconds=90, shown_by=process)
     desktop.run(["xdotool", "windowsize", "--sync", window, "1280", "800"])
     desktop.run(["xdotool", "windowactivate", "--sync", window])
-    reader = Reader(desktop, process, keeps_what_it_read=True)
+    reader = Reader(desktop, process)
     reader.everything = listener
     return Program(desktop, process, reader), window
 
