@@ -6,6 +6,7 @@
 #include "style/Palette.h"
 #include "style/TextStyle.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QCoreApplication>
 #include <QPainterPath>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace lumera {
 
@@ -60,11 +62,32 @@ const QTextLayout& laidLabel(const QString& words, const QFont& font) {
     return *laid.back().layout;
 }
 
-// One element of a frame: what is drawn and when, the shared rules of the figure.
+// One element of a frame: what is drawn and when, the shared rules of the figure. Asked for
+// what moved instead, a frame draws nothing and collects where its elements changed between
+// `since` and `t`.
 struct FigureFrame {
     QPainter& painter;
     double t;
     bool reduceMotion;
+    // Where the frame is drawn, in the design's space; empty for everywhere.
+    const std::vector<QRectF>* exposed = nullptr;
+    std::vector<QRectF>* moved = nullptr;
+    double since = 0;
+
+    // Whether what is drawn between `start` and `start + duration` is collected as changed;
+    // false when drawing. Its bounds are worked out only then.
+    bool changes(double start, double duration) const { return moved && since < start + duration && t > start; }
+
+    // Whether an element within `bounds`, changing between `start` and `start + duration`,
+    // is drawn; when collecting, it records the bounds of one that changed and draws nothing.
+    bool shows(const QRectF& bounds, double start = -1, double duration = 0) const {
+        if (moved) {
+            if (changes(start, duration)) moved->push_back(bounds);
+            return false;
+        }
+        if (!exposed || exposed->empty()) return true;
+        return std::any_of(exposed->begin(), exposed->end(), [&](const QRectF& r) { return r.intersects(bounds); });
+    }
 
     QColor accent() const { return Palette::color(Palette::claude); }
 
@@ -85,6 +108,8 @@ struct FigureFrame {
 
     // A path that grows from its first point.
     void drawn(const QPainterPath& path, double start, double duration, double width = 1.5) const {
+        if (moved && !changes(start, duration)) return;
+        if (!shows(path.boundingRect().adjusted(-width - 1, -width - 1, width + 1, width + 1), start, duration)) return;
         const double q = lineEase.value(unit((t - start) / duration));
         if (q <= 0) return;
         painter.save();
@@ -93,6 +118,17 @@ struct FigureFrame {
     }
 
     void drawnLine(QPointF from, QPointF to, double start, double duration) const {
+        if (moved) {
+            if (!changes(start, duration)) return;
+            // A straight line changes over the stretch it grew by, and the rest of it by a
+            // shade or so as it is drawn longer: whole once, when it is done.
+            const auto end = [&](double at) {
+                return from + (to - from) * lineEase.value(unit((at - start) / duration));
+            };
+            const bool done = t >= start + duration;
+            shows(QRectF(done ? from : end(since), end(t)).normalized().adjusted(-3, -3, 3, 3), start, duration);
+            return;
+        }
         QPainterPath path(from);
         path.lineTo(to);
         drawn(path, start, duration);
@@ -107,9 +143,14 @@ struct FigureFrame {
     }
 
     void packet(QPointF from, QPointF to, double start, double duration) const {
+        if (moved && !changes(start, duration)) return;
+        const auto place = [&](double at) { return from + (to - from) * packetEase.value(unit((at - start) / duration)); };
+        // Between two frames a packet leaves one place and takes the next.
+        const QRectF bounds = moved ? QRectF(place(since), place(t)).normalized() : QRectF(from, to).normalized();
+        if (reduceMotion || !shows(bounds.adjusted(-7, -7, 7, 7), start, duration)) return;
         const double u = unit((t - start) / duration);
-        if (reduceMotion || u <= 0 || u >= 1) return;
-        const QPointF at = from + (to - from) * packetEase.value(u);
+        if (u <= 0 || u >= 1) return;
+        const QPointF at = place(t);
         painter.save();
         painter.setOpacity(std::min({1.0, u / 0.08, (1 - u) / 0.08}));
         painter.setPen(Qt::NoPen);
@@ -120,9 +161,14 @@ struct FigureFrame {
 
     // A label centred on its point, laid out once: shaping its words again each frame cost
     // as much as drawing the rest of the frame.
-    void text(const QString& words, QPointF centre, const QFont& font, const QColor& colour,
-              double opacity) const {
+    void text(const QString& words, QPointF centre, const QFont& font, const QColor& colour, double opacity,
+              double start = -1) const {
+        if (moved && !changes(start, labelFadeSeconds)) return;
         const QTextLine line = laidLabel(words, font).lineAt(0);
+        const QSizeF size(line.naturalTextWidth(), line.height());
+        if (!shows(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size).adjusted(-3, -3, 3, 3), start,
+                   labelFadeSeconds))
+            return;
         painter.save();
         painter.setOpacity(opacity);
         painter.setPen(colour);
@@ -132,8 +178,10 @@ struct FigureFrame {
 
     double fadeIn(double start) const { return labelEase.value(unit((t - start) / labelFadeSeconds)); }
 
-    void label(const QString& words, QPointF centre, double start, const QFont& font) const {
-        text(words, centre, font, accent(), fadeIn(start));
+    // The font is asked for only where the label is drawn or changes.
+    void label(const QString& words, QPointF centre, double start, QFont (*font)()) const {
+        if (moved && !changes(start, labelFadeSeconds)) return;
+        text(words, centre, font(), accent(), fadeIn(start), start);
     }
 };
 
@@ -248,10 +296,10 @@ bool drawStillNodes(QPainter& painter, double width, double resolver, double ser
 void drawLookup(const FigureFrame& f) {
     f.drawnLine({100, 148}, {176, 70}, 0, 0.5);
     f.packet({100, 148}, {176, 70}, 0.12, 0.62);
-    f.label(QStringLiteral("example.org?"), {90, 100}, 0.3, labelFont());
+    f.label(QStringLiteral("example.org?"), {90, 100}, 0.3, labelFont);
     f.drawnLine({186, 74}, {110, 152}, 0.9, 0.5);
     f.packet({186, 74}, {110, 152}, 1.0, 0.62);
-    f.label(QStringLiteral("192.0.2.10"), {226, 124}, 1.5, addressFont());
+    f.label(QStringLiteral("192.0.2.10"), {226, 124}, 1.5, addressFont);
 }
 
 void drawHandshake(const FigureFrame& f) {
@@ -269,7 +317,7 @@ void drawHandshake(const FigureFrame& f) {
         f.drawnLine(from, to, a, 0.64);
         f.packet(from, to, a, 0.68);
         f.chevron(to, m.toServer, a + 0.56, 0.12);
-        f.label(QString::fromLatin1(m.label), {210, m.y - 12}, a + 0.2, labelFont());
+        f.label(QString::fromLatin1(m.label), {210, m.y - 12}, a + 0.2, labelFont);
     }
 }
 
@@ -287,24 +335,36 @@ void drawKeys(const FigureFrame& f) {
     lock.lineTo(217, 116);
     f.drawn(lock, 0.64, 0.36, 1.75);
     f.packet({104, 175}, {316, 175}, 0.8, 0.76);
-    f.label(QStringLiteral("7f a9 c2 01 e8 5d"), {210, 175}, 0.9, labelFont());
+    f.label(QStringLiteral("7f a9 c2 01 e8 5d"), {210, 175}, 0.9, labelFont);
 }
 
+void drawWordmark(const FigureFrame& f);
+
 void drawRequest(const FigureFrame& f) {
-    f.painter.save();
-    f.painter.setOpacity(0.4);
-    QPen faint(f.accent(), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    f.painter.setPen(faint);
-    f.painter.drawLine(QPointF(104, 158), QPointF(316, 158));
-    f.painter.drawLine(QPointF(104, 192), QPointF(316, 192));
-    f.painter.restore();
-    f.label(QStringLiteral("GET /"), {210, 142}, 0.1, labelFont());
+    if (f.shows({102, 156, 216, 38})) {
+        f.painter.save();
+        f.painter.setOpacity(0.4);
+        QPen faint(f.accent(), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        f.painter.setPen(faint);
+        f.painter.drawLine(QPointF(104, 158), QPointF(316, 158));
+        f.painter.drawLine(QPointF(104, 192), QPointF(316, 192));
+        f.painter.restore();
+    }
+    f.label(QStringLiteral("GET /"), {210, 142}, 0.1, labelFont);
     f.packet({104, 175}, {316, 175}, 0.16, 0.72);
-    f.label(QStringLiteral("200 OK"), {210, 208}, 1.0, labelFont());
+    f.label(QStringLiteral("200 OK"), {210, 208}, 1.0, labelFont);
     f.packet({316, 175}, {104, 175}, 1.02, 0.72);
     f.drawn(rounded({22, 50, 76, 80}, 4), 1.76, 0.42);
 
-    // The wordmark, its focal letter in orange-red as on the welcome's title.
+    drawWordmark(f);
+    const double lineEnds[] = {86, 86, 70};
+    for (int i = 0; i < 3; ++i)
+        f.drawnLine({34, 92.0 + 12 * i}, {lineEnds[i], 92.0 + 12 * i}, 2.26 + 0.09 * i, 0.24);
+}
+
+// The wordmark on the fetched page, its focal letter in orange-red as on the welcome's title.
+void drawWordmark(const FigureFrame& f) {
+    if (f.moved && !f.changes(2.1, labelFadeSeconds)) return;
     const QString name = QStringLiteral("Lumera");
     const int focal = SpeedFrame::focalIndex(name);
     const QFont font = wordmarkFont();
@@ -312,19 +372,20 @@ void drawRequest(const FigureFrame& f) {
     const QString before = name.left(focal), letter = name.mid(focal, 1), after = name.mid(focal + 1);
     double x = 60 - metrics.horizontalAdvance(name) / 2;
     const double baseline = 72 + (metrics.ascent() - metrics.descent()) / 2;
-    f.painter.save();
-    f.painter.setOpacity(f.fadeIn(2.1));
-    for (const auto& [part, member] : {std::pair{before, Palette::ink}, std::pair{letter, Palette::point},
-                                       std::pair{after, Palette::ink}}) {
-        f.painter.setPen(Palette::color(member));
-        const QTextLayout& laid = laidLabel(part, font);
-        laid.draw(&f.painter, QPointF(x, baseline - laid.lineAt(0).ascent()));
-        x += metrics.horizontalAdvance(part);
+    const QRectF wordmark(x - 3, baseline - metrics.ascent() - 3, metrics.horizontalAdvance(name) + 6,
+                          metrics.height() + 6);
+    if (f.shows(wordmark, 2.1, labelFadeSeconds)) {
+        f.painter.save();
+        f.painter.setOpacity(f.fadeIn(2.1));
+        for (const auto& [part, member] : {std::pair{before, Palette::ink}, std::pair{letter, Palette::point},
+                                           std::pair{after, Palette::ink}}) {
+            f.painter.setPen(Palette::color(member));
+            const QTextLayout& laid = laidLabel(part, font);
+            laid.draw(&f.painter, QPointF(x, baseline - laid.lineAt(0).ascent()));
+            x += metrics.horizontalAdvance(part);
+        }
+        f.painter.restore();
     }
-    f.painter.restore();
-    const double lineEnds[] = {86, 86, 70};
-    for (int i = 0; i < 3; ++i)
-        f.drawnLine({34, 92.0 + 12 * i}, {lineEnds[i], 92.0 + 12 * i}, 2.26 + 0.09 * i, 0.24);
 }
 
 } // namespace
@@ -378,11 +439,24 @@ QRectF HelloFigure::motionArea(int scene) {
 }
 
 void HelloFigure::nextFrame() {
+    const double now = elapsed();
+    const std::optional<double> last = std::exchange(frameAt_, now);
     // While the nodes fade, the whole figure changes.
-    if (!play_ || elapsed() < crossFadeSeconds + 0.05) return update();
+    if (!play_ || !last || *last < crossFadeSeconds) return update();
+    drawMoved(*last, now);
+}
+
+void HelloFigure::drawMoved(double from, double to) {
     const double scale = width_ / designWidth;
-    const QRectF area = motionArea(scene_);
-    update(QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1));
+    QRegion region;
+    for (const QRectF& area : movedArea(scene_, from, to))
+        region += QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!region.isEmpty()) update(region);
+}
+
+double HelloFigure::shownAt() const {
+    if (frameAt_ && frames_->isActive() && play_ && play_->key == scene_ * 1000 + replays_) return *frameAt_;
+    return elapsed();
 }
 
 void HelloFigure::startPlay() {
@@ -391,18 +465,24 @@ void HelloFigure::startPlay() {
     play_ = Play{key, previous, clock_->uptime()};
     settled_ = false;
     still_ = false;
+    frameAt_.reset();
     // The nodes' cross-fade is over before any scene's last element; a frame past the end,
     // so the last drawn is the last frame itself.
     const double rest = std::max(crossFadeSeconds, motionEnds(scene_)) + 0.02;
     rest_.start(*clock_, play_->start + rest, [this] {
         still_ = true;
         followTicking();
-        update();
+        // The last frame: what changed since the one before.
+        if (const std::optional<double> last = std::exchange(frameAt_, std::nullopt))
+            drawMoved(*last, playSeconds);
+        else
+            update();
     });
     settle_.start(*clock_, play_->start + playSeconds, [this] {
         settled_ = true;
         followTicking();
-        update();
+        // At rest the last frame is the settled one, already drawn.
+        if (!still_) update();
     });
     followTicking();
 }
@@ -426,8 +506,29 @@ double HelloFigure::elapsed() const {
     return std::max(0.0, clock_->uptime() - play_->start);
 }
 
+namespace {
+
+void drawScene(const FigureFrame& f, int scene) {
+    switch (scene) {
+    case 0: drawLookup(f); break;
+    case 1: drawHandshake(f); break;
+    case 2: drawKeys(f); break;
+    default: drawRequest(f); break;
+    }
+}
+
+} // namespace
+
+std::vector<QRectF> HelloFigure::movedArea(int scene, double from, double to) {
+    std::vector<QRectF> moved;
+    // Nothing is drawn: each element only says where it changed.
+    QPainter none;
+    drawScene(FigureFrame{none, to, false, nullptr, &moved, from}, scene);
+    return moved;
+}
+
 void HelloFigure::draw(QPainter& painter, double width, int scene, int previous, double elapsed,
-                       bool reduceMotion) {
+                       bool reduceMotion, const std::vector<QRectF>& exposed) {
     const double t = reduceMotion ? playSeconds : elapsed;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -437,21 +538,20 @@ void HelloFigure::draw(QPainter& painter, double width, int scene, int previous,
     const double resolver = fade(from.first, to.first), server = fade(from.second, to.second);
     const bool still = drawStillNodes(painter, width, resolver, server, reduceMotion);
     painter.scale(width / designWidth, width / designWidth);
-    const FigureFrame f{painter, t, reduceMotion};
-    if (!still) drawNodes(f, resolver, server);
-    switch (scene) {
-    case 0: drawLookup(f); break;
-    case 1: drawHandshake(f); break;
-    case 2: drawKeys(f); break;
-    default: drawRequest(f); break;
-    }
+    const FigureFrame f{painter, t, reduceMotion, &exposed};
+    if (!still) drawNodes(FigureFrame{painter, t, reduceMotion}, resolver, server);
+    drawScene(f, scene);
     painter.restore();
 }
 
-void HelloFigure::paintEvent(QPaintEvent*) {
+void HelloFigure::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const bool current = play_ && play_->key == scene_ * 1000 + replays_;
-    draw(painter, width_, scene_, current ? play_->previous : scene_, elapsed(), reduceMotion_);
+    const double scale = width_ / designWidth;
+    std::vector<QRectF> exposed;
+    for (const QRect& area : event->region())
+        exposed.push_back(QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale).adjusted(-1, -1, 1, 1));
+    draw(painter, width_, scene_, current ? play_->previous : scene_, shownAt(), reduceMotion_, exposed);
 }
 
 void HelloFigure::mousePressEvent(QMouseEvent*) { emit clicked(); }

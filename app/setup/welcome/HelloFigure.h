@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -39,11 +40,15 @@ public:
     // Where, in the design's space, anything of a scene moves once its nodes have faded in:
     // the frames between draw again only there.
     static QRectF motionArea(int scene);
+    // Where, in the design's space, a scene's lines, packets and labels change between `from`
+    // and `to` seconds into its play: within its motion area, and all a frame draws again.
+    static std::vector<QRectF> movedArea(int scene, double from, double to);
 
     // One frame: the scene `elapsed` seconds into its play, its nodes fading from those of
-    // `previous`, drawn at `width` (the height follows at 270/420).
+    // `previous`, drawn at `width` (the height follows at 270/420). Given `exposed`, in the
+    // design's space, it leaves out the lines, packets and labels that lie outside it.
     static void draw(QPainter& painter, double width, int scene, int previous, double elapsed,
-                     bool reduceMotion);
+                     bool reduceMotion, const std::vector<QRectF>& exposed = {});
     // The resolver's and the server's strength in a scene.
     static std::pair<double, double> nodeOpacities(int scene);
 
@@ -68,7 +73,12 @@ private:
     void followTicking();
     // Draws the next frame again where it differs from the last.
     void nextFrame();
+    // Draws again where the scene changed between two times of its play.
+    void drawMoved(double from, double to);
     double elapsed() const;
+    // The time the figure is drawn at: while frames tick, the last frame's, so that a paint
+    // that comes late still shows one frame throughout.
+    double shownAt() const;
 
     const bool reduceMotion_;
     std::shared_ptr<ReaderClock> clock_;
@@ -78,6 +88,7 @@ private:
     std::optional<Play> play_;
     bool settled_ = false;
     bool still_ = false; // the scene is at rest, short of settling
+    std::optional<double> frameAt_; // the last frame's time, while frames tick
     ReaderTimer settle_;
     ReaderTimer rest_;
     QTimer* frames_;

@@ -1,5 +1,6 @@
 #include "../../reader/ReaderTestSupport.h"
 #include "PaintRects.h"
+#include "../../style/PictureDifference.h"
 #include "setup/welcome/HelloFigure.h"
 #include "style/Palette.h"
 
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,26 @@ TEST(HelloFigure, PacketsTravelOnTheirCurveAndNeverShowUnderReduceMotion) {
     EXPECT_GT(packetPixels(figureFrame(0, 0, 0.43, false, 320), QPointF(138, 109) * (320.0 / 420)), 12);
 }
 
+// What a figure at `width` playing `scene` draws again over `frames` frames from `from`
+// seconds into its play, while it still moves.
+std::vector<QRect> paintedFrames(double width, int scene, double from, int frames) {
+    testing::PaintRects paints;
+    auto clock = std::make_shared<testing::FakeReaderClock>();
+    HelloFigure figure(false, clock, width);
+    figure.show();
+    figure.play(scene, 0);
+    clock->advance(from);
+    QTest::qWait(50);
+    figure.installEventFilter(&paints);
+    for (int frame = 0; frame < frames; ++frame) {
+        clock->advance(1 / 60.0);
+        QTest::qWait(17);
+    }
+    EXPECT_TRUE(figure.isMoving());
+    figure.removeEventFilter(&paints);
+    return paints.rects;
+}
+
 // Once the nodes have faded in, each frame differs from the one before only within the
 // scene's motion area, which is all that the figure draws again.
 TEST(HelloFigure, FramesChangeOnlyWithinTheSceneMotionArea) {
@@ -85,23 +107,74 @@ TEST(HelloFigure, FramesChangeOnlyWithinTheSceneMotionArea) {
         }
 
     // A playing figure draws its frames there alone.
-    testing::PaintRects paints;
-    auto clock = std::make_shared<testing::FakeReaderClock>();
-    HelloFigure figure(false, clock, 320);
-    figure.show();
-    figure.play(2, 0);
-    clock->advance(0.4);
-    QTest::qWait(50);
-    figure.installEventFilter(&paints);
-    for (int frame = 0; frame < 30; ++frame) {
-        clock->advance(1 / 60.0);
-        QTest::qWait(17);
-    }
-    ASSERT_TRUE(figure.isMoving());
-    ASSERT_FALSE(paints.rects.empty());
+    const std::vector<QRect> painted = paintedFrames(320, 2, 0.4, 30);
+    ASSERT_FALSE(painted.empty());
     const QRectF design = HelloFigure::motionArea(2);
     const QRect area = QRectF(design.topLeft() * 320 / 420, design.size() * 320 / 420).toAlignedRect();
-    for (const QRect& drawn : paints.rects) EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(drawn));
+    for (const QRect& drawn : painted) EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(drawn));
+}
+
+// A frame drawn again only where the scene moved since the frame before, over what stood
+// there, as a window's backing store draws it: the parts left alone must already be right.
+TEST(HelloFigure, FramesDrawnOnlyWhereTheyMovedMatchWholeFrames) {
+    for (const double width : {double(HelloFigure::designWidth), 320.0})
+        for (int scene = 0; scene < 4; ++scene) {
+            const double scale = width / HelloFigure::designWidth;
+            const int previous = (scene + 3) % 4;
+            // Frames at 60 a second, and every fifth one skipped as on a busy machine.
+            double last = 0.34;
+            QImage shown = figureFrame(scene, previous, last, false, width);
+            for (int frame = 1; last <= HelloFigure::motionEnds(scene) + 0.05; ++frame) {
+                const double t = last + (frame % 5 == 0 ? 3 : 1) / 60.0;
+                QRegion region;
+                std::vector<QRectF> exposed;
+                for (const QRectF& area : HelloFigure::movedArea(scene, last, t)) {
+                    const QRect pixels =
+                        QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
+                    region += pixels;
+                    exposed.push_back(QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale));
+                }
+                {
+                    QPainter painter(&shown);
+                    painter.setClipRegion(region);
+                    painter.fillRect(shown.rect(), Qt::white);
+                    HelloFigure::draw(painter, width, scene, previous, t, false, exposed);
+                }
+                // A line drawn longer shades the pixels it had by a step or two here and there
+                // until it is done; anything left out shows by far more.
+                const QImage whole = figureFrame(scene, previous, t, false, width);
+                ASSERT_LE(testing::largestDifference(whole, shown), 8)
+                    << "scene " << scene << " at " << width << ", " << last << " to " << t << " s";
+                if (t > HelloFigure::motionEnds(scene)) {
+                    ASSERT_EQ(testing::largestDifference(whole, shown), 0) << "scene " << scene << " at rest";
+                }
+                last = t;
+            }
+        }
+}
+
+// Between two frames only the few things that move are drawn again: the SYN line growing
+// and its packet, not the rows of the answers still to come.
+TEST(HelloFigure, AFrameDrawsAgainOnlyWhatMovedSinceTheLast) {
+    const auto covered = [](const std::vector<QRectF>& areas) {
+        QRegion region;
+        for (const QRectF& area : areas) region += area.toAlignedRect();
+        double pixels = 0;
+        for (const QRect& r : region) pixels += double(r.width()) * r.height();
+        return std::pair(region.boundingRect(), pixels);
+    };
+    const QRectF motion = HelloFigure::motionArea(1);
+    const auto [syn, synPixels] = covered(HelloFigure::movedArea(1, 0.40, 0.40 + 1 / 60.0));
+    EXPECT_LT(syn.bottom(), 140) << "the SYN-ACK and ACK rows are not drawn yet";
+    EXPECT_LT(synPixels, motion.width() * motion.height() / 8);
+    EXPECT_TRUE(covered(HelloFigure::movedArea(1, 2.5, 3.0)).first.isEmpty()) << "at rest nothing moves";
+    EXPECT_TRUE(covered(HelloFigure::movedArea(2, 0.0, 3.4)).first.intersects(QRect(197, 103, 26, 33)))
+        << "the lock is drawn over the play";
+
+    // A playing figure asks for no more than that.
+    const std::vector<QRect> painted = paintedFrames(HelloFigure::designWidth, 1, 0.38, 6);
+    ASSERT_FALSE(painted.empty());
+    for (const QRect& drawn : painted) EXPECT_LT(drawn.bottom(), 142) << "drawn at " << drawn.y();
 }
 
 TEST(HelloFigure, NodesFadeOnlyBetweenTheLookupAndTheRest) {
