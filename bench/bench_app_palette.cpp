@@ -6,8 +6,9 @@
 // damage events on the program's windows tell when the screen changed. Per key: the first
 // drawing (the typed letter) and the answer (the last drawing that changed the palette's rows,
 // the full-text rows with it), p50 and p99 over every key. The program's CPU per key and its
-// peak memory come from /proc. A shorter round finds the answers by grabbing the rows' pixels
-// over and over, without the damage events: the check on the damage figures.
+// peak memory come from /proc. A second round types the same texts in the palette opened again
+// and finds the answers by grabbing the pixels of every row over and over, without the damage
+// events: the check on the damage figures.
 // Goal: the answer drawn within 16 ms of the key at p99.
 //   bench_app_palette          the figures
 //   bench_app_palette --each   and each key's drawings, when and where
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -40,7 +42,6 @@ namespace {
 
 constexpr int paletteDocuments = 100000;
 constexpr int textsTyped = 40;
-constexpr int textsGrabbed = 12;
 // The screen counts as still once nothing was drawn for this long: below the half second
 // after which the field's cursor first blinks, above any answer the palette gives.
 constexpr double quietMs = 200;
@@ -122,22 +123,29 @@ QByteArray pixelsOf(Display* display, Window window, const QRect& area) {
     return bytes;
 }
 
-// The palette's rows as the card last drawn shows them: from below the field down to the
-// footer. When few rows show, the card is shorter than the most rows it holds, and what lies
-// below it is the dimmed window behind, which draws on its own: no part of the answer.
+// The palette's rows as the screen shows them: from below the field down to the divider
+// above the footer. When few rows show, the card is shorter than the most rows it holds, and
+// what lies below it is the dimmed window behind, which draws on its own: no part of the answer.
 struct Card {
-    QRect rows;  // where the most rows the card holds stand
-    QRect drawn; // the card, as last drawn
+    QRect rows;     // where the most rows the card holds stand
+    int shown = 0;  // how many lines of them the card shows, as last looked at
 
+    // The rows shown and the footer below them: a card that shrinks to rows it already showed
+    // changes only where its footer now stands.
     QRect list() const {
-        const int bottom = drawn.bottom() - int(HubPaletteView::footerHeight) - 1;
-        return QRect(rows.left(), rows.top(), rows.width(), std::max(0, std::min(rows.bottom(), bottom) - rows.top() + 1));
+        return QRect(rows.x(), rows.y(), rows.width(), shown + 1 + int(HubPaletteView::footerHeight));
     }
-    // Follows the card's own drawings, the ones as wide as it.
-    void follow(const std::vector<bench::Drawn>& drawings) {
-        for (const bench::Drawn& one : drawings)
-            if (one.width == int(HubPaletteView::cardWidth) && one.x == rows.x())
-                drawn = QRect(one.x, one.y, one.width, one.height);
+    // Looks where the card's rows end: down the card's left margin, which holds nothing but its
+    // fill, to the first line of another colour, the divider above the footer.
+    void look(Display* display, Window window) {
+        XImage* image = XGetImage(display, window, rows.x() + 4, rows.y(), 1, unsigned(rows.height() + 1),
+                                  AllPlanes, ZPixmap);
+        if (!image) return;
+        const unsigned long fill = XGetPixel(image, 0, 0);
+        int y = 0;
+        while (y < image->height && XGetPixel(image, 0, y) == fill) ++y;
+        shown = std::min(y, rows.height());
+        XDestroyImage(image);
     }
 };
 
@@ -182,7 +190,7 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
                     for (const bench::Drawn& one : drawn)
                         std::printf(" (%.1fms %dx%d+%d+%d)", bench::msBetween(pressed, one.at), one.width, one.height,
                                     one.x, one.y);
-                card.follow(drawn);
+                card.look(display, window);
                 const QRect rows = card.list();
                 const bool onRows = std::any_of(drawn.begin(), drawn.end(), [&](const bench::Drawn& one) {
                     return rows.intersects(QRect(one.x, one.y, one.width, one.height));
@@ -200,70 +208,97 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
             if (changed) times.answer.push_back(*changed);
             else ++times.unchanged;
         }
-        card.follow(emptyField(damage, keys));
+        emptyField(damage, keys);
+        card.look(display, window);
     }
     return times;
 }
 
-// The same typing, each answer found by grabbing the rows' pixels over and over until they
-// stay still, without waiting on the damage events: they only tell how far down the card
-// reaches. Only a strip where the rows' titles begin is grabbed, so that the grabbing itself
-// takes little of the X server from the program.
+// One grab of an area of the window: when the X server copied it (halfway through the
+// request) and a hash of each line of its pixels.
+struct Grab {
+    ScreenClock::time_point at;
+    std::vector<std::size_t> lines;
+};
+
+Grab grabLines(Display* display, Window window, const QRect& area) {
+    const auto asked = ScreenClock::now();
+    XImage* image = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    const auto answered = ScreenClock::now();
+    Grab grab{asked + (answered - asked) / 2, {}};
+    if (!image) return grab;
+    grab.lines.reserve(std::size_t(image->height));
+    for (int y = 0; y < image->height; ++y)
+        grab.lines.push_back(qHashBits(image->data + std::ptrdiff_t(y) * image->bytes_per_line,
+                                       std::size_t(image->width) * std::size_t(image->bits_per_pixel / 8)));
+    XDestroyImage(image);
+    return grab;
+}
+
+// Whether the first `count` lines of two grabs differ.
+bool linesDiffer(const Grab& one, const Grab& other, int count) {
+    const std::size_t n = std::min({std::size_t(std::max(count, 0)), one.lines.size(), other.lines.size()});
+    return !std::equal(one.lines.begin(), one.lines.begin() + std::ptrdiff_t(n), other.lines.begin());
+}
+
+// The same typing, each answer found by grabbing the pixels of every row the card may hold,
+// over and over until they stay still, without waiting on the damage events: they only tell
+// how far down the card finally reaches. The answer is the last grab that changed the rows of
+// the card as it finally stands: every row of it, a growth of the card included, and none of
+// the dimmed window below a short card, which draws on its own.
 std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage,
                                        bench::Keyboard& keys, const QStringList& texts, Card& card,
                                        bool verbose) {
     std::vector<double> answers;
-    const auto strip = [&] {
-        const QRect rows = card.list();
-        return QRect(rows.x() + 40, rows.y(), 64, rows.height());
-    };
+    const QRect area = card.rows.adjusted(0, 0, 0, 1 + int(HubPaletteView::footerHeight));
     for (const QString& text : texts) {
         for (QChar typed : text) {
-            QByteArray last = pixelsOf(display, window, strip());
+            std::vector<Grab> grabs{grabLines(display, window, area)};
             const auto pressed = ScreenClock::now();
             keys.press(bench::Keyboard::of(typed));
-            std::optional<double> changed;
             auto still = pressed;
             while (bench::msBetween(still, ScreenClock::now()) < quietMs &&
                    bench::msBetween(pressed, ScreenClock::now()) < keyMostMs) {
-                card.follow(damage.next(ScreenClock::now()));
-                QByteArray now = pixelsOf(display, window, strip());
-                const auto at = ScreenClock::now();
-                if (now != last) {
-                    changed = bench::msBetween(pressed, at);
-                    still = at;
-                    last = std::move(now);
-                }
+                Grab now = grabLines(display, window, area);
+                if (now.lines == grabs.back().lines) continue;
+                still = now.at;
+                grabs.push_back(std::move(now));
             }
+            card.look(display, window);
+            const int rows = card.list().height();
+            std::optional<double> changed;
+            for (std::size_t g = grabs.size(); g-- > 1;)
+                if (linesDiffer(grabs[g], grabs[g - 1], rows)) {
+                    changed = bench::msBetween(pressed, grabs[g].at);
+                    break;
+                }
             if (changed) answers.push_back(*changed);
-            if (verbose) std::printf("grabbed key '%c': %.1f ms, %lld bytes\n", char(typed.unicode()),
-                                     changed.value_or(-1), (long long)last.size());
+            if (verbose)
+                std::printf("grabbed key '%c': %.1f ms, %zu changes seen, rows %d px high\n", char(typed.unicode()),
+                            changed.value_or(-1), grabs.size() - 1, rows);
         }
-        card.follow(damage.next(ScreenClock::now())); // what was drawn meanwhile is not waited for
-        card.follow(emptyField(damage, keys));
+        damage.next(ScreenClock::now()); // what was drawn meanwhile is not waited for
+        emptyField(damage, keys);
+        card.look(display, window);
     }
     return answers;
 }
 
-// Where the palette's rows are drawn: below the card's field, found from the card's own
-// drawing as a letter is typed (the card is the one drawing as wide as it is). On a loaded
-// machine the X server may hand the card's drawing in with a larger one: the letter is typed
-// again then.
-std::optional<Card> rowsArea(bench::DamageWatch& damage, bench::Keyboard& keys) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        keys.press(XK_e);
-        const std::vector<bench::Drawn> drawn = damage.untilQuiet(quietMs, keyMostMs);
-        const std::vector<bench::Drawn> emptied = emptyField(damage, keys);
-        for (const bench::Drawn& one : drawn)
-            if (one.width == int(HubPaletteView::cardWidth)) {
-                Card card{QRect(one.x, one.y + int(HubPaletteView::searchHeight) + 1, one.width,
-                                int(HubPaletteView::listMost)),
-                          QRect(one.x, one.y, one.width, one.height)};
-                card.follow(emptied);
-                return card;
-            }
-    }
-    return std::nullopt;
+// Where the palette's rows are drawn: the card stands centred near the top of the palette's
+// overlay, the largest drawing as the palette opens (its backdrop fades in over all of it).
+std::optional<Card> rowsArea(Display* display, Window window, const std::vector<bench::Drawn>& opening) {
+    const auto overlay = std::max_element(opening.begin(), opening.end(), [](const bench::Drawn& a, const bench::Drawn& b) {
+        return qint64(a.width) * a.height < qint64(b.width) * b.height;
+    });
+    if (overlay == opening.end()) return std::nullopt;
+    const int width = int(std::min(HubPaletteView::cardWidth, double(overlay->width) - 24));
+    Card card{QRect(overlay->x + (overlay->width - width) / 2,
+                    overlay->y + int(HubPaletteView::cardTop + HubPaletteView::searchHeight) + 1, width,
+                    int(HubPaletteView::listMost))};
+    card.look(display, window);
+    if (card.shown == 0) return std::nullopt;
+    return card;
 }
 
 } // namespace
@@ -318,10 +353,10 @@ int main(int argc, char** argv) {
     bench::Keyboard keys(display, window);
     keys.focus();
     keys.press(XK_k, XK_Control_L);
-    damage.untilQuiet(quietMs * 3, 10000);
+    const std::vector<bench::Drawn> opening = damage.untilQuiet(quietMs * 3, 10000);
     damage.watch(window); // the palette may have made windows of its own
 
-    std::optional<Card> card = rowsArea(damage, keys);
+    std::optional<Card> card = rowsArea(display, window, opening);
     if (!card) {
         std::fprintf(stderr, "the palette did not show\n");
         return 1;
@@ -336,15 +371,20 @@ int main(int argc, char** argv) {
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("off"), QString::number(pid)});
     const int keysTyped = int(times.first.size());
 
-    // The check: the same kind of typing, the answer found in the rows' pixels alone.
-    const QStringList grabbed = textsToType(titles, textsGrabbed, sequence);
-    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, grabbed, *card, verbose);
+    // The check: the same typing, the answer found in the rows' pixels alone.
+    // The same texts in a palette opened again, which knows none of their answers yet.
+    keys.press(XK_Escape);
+    damage.untilQuiet(quietMs * 3, 10000);
+    keys.press(XK_k, XK_Control_L);
+    damage.untilQuiet(quietMs * 3, 10000);
+    card->look(display, window);
+    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, texts, *card, verbose);
     const bench::Finished finished = lumera.end();
     damage.stop();
 
     std::printf("typed %d texts (%d keys), words of real titles; each key sent by XTest, the screen watched by "
                 "XDamage on the program's windows, the rows' pixels (at most %dx%d at %d,%d, down to the card's "
-                "footer as last drawn) grabbed at each drawing; a key's answer is the last drawing that changed the "
+                "footer as the screen shows it, the footer with them) grabbed at each drawing; a key's answer is the last drawing that changed the "
                 "rows before they stayed still for %g ms\n",
                 int(texts.size()), keysTyped, card->rows.width(), card->rows.height(), card->rows.x(), card->rows.y(),
                 quietMs);
@@ -355,7 +395,8 @@ int main(int argc, char** argv) {
                 percentile(times.answer, 0.5), percentile(times.answer, 0.99));
     const double pixelsP50 = percentile(pixels, 0.5), pixelsP99 = percentile(pixels, 0.99);
     const double damageP50 = percentile(times.answer, 0.5), damageP99 = percentile(times.answer, 0.99);
-    std::printf("check, %zu keys timed by grabbing the rows' pixels over and over until still: p50 %.2f ms, "
+    std::printf("check, the same texts in the palette opened again, %zu keys timed by grabbing every row's pixels "
+                "over and over until still, the card's footer with them where it finally stands: p50 %.2f ms, "
                 "p99 %.2f ms; from the damage figures p50 by %.0f %%, p99 by %.0f %%\n",
                 pixels.size(), pixelsP50, pixelsP99,
                 damageP50 > 0 ? 100.0 * std::abs(pixelsP50 - damageP50) / damageP50 : 0.0,

@@ -13,9 +13,11 @@ Usage (under an X server, DISPLAY set):
   stopwatch.py window PROGRAM [ROUNDS]       exec to its window mapped and to text on it
   stopwatch.py list PROGRAM LIBRARY [ROUNDS] exec to the main area's lines as they finally stand
   stopwatch.py pair PROGRAM FILE [ROUNDS]    pdf for lumera and evince in turns, ratio of each pair
+  stopwatch.py palette PROGRAM LIBRARY [TEXTS] the palette typed into, each key to its answer drawn
 """
 import ctypes
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -77,6 +79,30 @@ def press_return(window):
     key = X.XKeysymToKeycode(DISPLAY, 0xFF0D)
     XTEST.XTestFakeKeyEvent(DISPLAY, key, 1, 0)
     XTEST.XTestFakeKeyEvent(DISPLAY, key, 0, 0)
+    X.XFlush(DISPLAY)
+
+
+def grab_area(x, y, width, height):
+    """The pixels of an area of the screen, and the moment halfway through the grab."""
+    asked = time.monotonic()
+    pointer = X.XGetImage(DISPLAY, ROOT, x, y, width, height, 0xFFFFFFFF, 2)
+    answered = time.monotonic()
+    image = XImage.from_address(pointer)
+    data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+    X.XFree(image.data)
+    X.XFree(pointer)
+    return (asked + answered) / 2, data
+
+
+def press(keysym, held=None):
+    """A key pressed and let go through XTest, with `held` down around it."""
+    if held:
+        XTEST.XTestFakeKeyEvent(DISPLAY, X.XKeysymToKeycode(DISPLAY, held), 1, 0)
+    key = X.XKeysymToKeycode(DISPLAY, keysym)
+    XTEST.XTestFakeKeyEvent(DISPLAY, key, 1, 0)
+    XTEST.XTestFakeKeyEvent(DISPLAY, key, 0, 0)
+    if held:
+        XTEST.XTestFakeKeyEvent(DISPLAY, X.XKeysymToKeycode(DISPLAY, held), 0, 0)
     X.XFlush(DISPLAY)
 
 
@@ -246,6 +272,95 @@ def listed(program, library, rounds):
           (os.path.basename(program), final, [round(t) for t in times], statistics.median(times)))
 
 
+def palette(program, library, count):
+    """Opens the palette with Ctrl+K and types words of the library's titles a key at a time.
+    Each key's answer is the last change of the card, before it stays still for 300 ms, up to
+    the field's cursor going out half a second after the key. The card is seen in the window's
+    middle half as the lines that begin in its fill, the colour most lines there begin with once
+    the palette is open: the dimmed window below a short card, which draws on its own, is not."""
+    titles = subprocess.run(["sqlite3", "-readonly", library, "SELECT title FROM documents"],
+                            capture_output=True, text=True).stdout.splitlines()
+    chosen = random.Random(99)
+    texts = []
+    while len(texts) < count:
+        words = [w for w in chosen.choice(titles).lower().split() if len(w) >= 3 and w.isascii() and w.isalpha()]
+        if words:
+            at = chosen.randrange(len(words))
+            two = at + 1 < len(words) and chosen.randrange(3) == 0
+            texts.append(" ".join(words[at:at + 2]) if two else words[at])
+    settle()
+    home, env = home_for("palette")
+    shutil.copy(library, home + "/.local/share/Lumera/library.sqlite")
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               preexec_fn=lambda: os.sched_setaffinity(0, PROGRAM_CORES))
+    first, answers = [], []
+    try:
+        window = None
+        while not window and process.poll() is None:
+            time.sleep(0.2)
+            window = window_of(process.pid)
+        geometry = dict(line.split("=") for line in subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout.split())
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        area = (left + width // 4, top, width // 2, height)
+        time.sleep(3)
+        settle()
+        X.XSetInputFocus(DISPLAY, int(window), 2, 0)
+        press(0x6B, 0xFFE3)  # Ctrl+K
+        time.sleep(1)
+        settle()
+        per_line = area[2] * 4
+        starts = [grab_area(*area)[1][y * per_line: y * per_line + 4] for y in range(area[3])]
+        fill = max(set(starts), key=starts.count)
+
+        def card_of(data):
+            lines = (data[y * per_line: (y + 1) * per_line] for y in range(area[3]))
+            return [line for line in lines if line[:4] == fill]
+
+        for text in texts:
+            for letter in text:
+                last = card_of(grab_area(*area)[1])
+                pressed = time.monotonic()
+                press(ord(letter))
+                seen, changed, still = None, None, pressed
+                while time.monotonic() - still < 0.3 and time.monotonic() - pressed < 3:
+                    at, data = grab_area(*area)
+                    now = card_of(data)
+                    # The field's cursor goes out half a second after the key: not an answer.
+                    if at - pressed > 0.45:
+                        break
+                    if now != last:
+                        seen = seen or at
+                        changed, still, last = at, at, now
+                if changed:
+                    first.append((seen - pressed) * 1000)
+                    answers.append((changed - pressed) * 1000)
+            press(0x61, 0xFFE3)  # Ctrl+A, then Backspace
+            press(0xFF08)
+            time.sleep(0.5)
+            settle()
+    finally:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+    def p(values, share):
+        values = sorted(values)
+        return values[min(len(values) - 1, int(share * len(values)))] if values else float("nan")
+
+    if os.environ.get("STOPWATCH_EACH"):
+        print("answers", [round(a, 1) for a in answers])
+    print("%s palette, %d texts, %d keys that changed the screen: first change p50 %.1f ms; answer drawn "
+          "p50 %.1f ms, p99 %.1f ms, slowest %s ms" %
+          (os.path.basename(program), len(texts), len(answers), p(first, 0.5), p(answers, 0.5), p(answers, 0.99),
+           [round(a) for a in sorted(answers)[-5:]]))
+
+
 def main():
     mode, arguments = sys.argv[1], sys.argv[2:]
     if mode == "pdf":
@@ -256,6 +371,8 @@ def main():
         window(arguments[0], int(arguments[1]) if len(arguments) > 1 else 5)
     elif mode == "list":
         listed(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
+    elif mode == "palette":
+        palette(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 40)
     else:
         sys.exit(__doc__)
 
