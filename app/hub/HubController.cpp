@@ -1,5 +1,7 @@
 #include "hub/HubController.h"
 
+#include "hub/PaletteTitles.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -12,6 +14,37 @@ HubController::HubController(std::unique_ptr<QSettings> settings, QObject* paren
     : QObject(parent), model_(std::move(settings)) {
     ticker_.setInterval(tickMilliseconds);
     connect(&ticker_, &QTimer::timeout, this, &HubController::tick);
+    // First of the receivers: a title may change in place, which the list's address and size
+    // do not show.
+    connect(this, &HubController::libraryChanged, this, [this] { titles_ = {}; });
+    titlesMaker_.setMaxThreadCount(1);
+}
+
+void HubController::prepareTitles() {
+    if (!app_) return;
+    const std::vector<LibrarySummary>& library = app_->libraryItems();
+    if (titles_.valid() && titlesOf_ == library.data() && titlesSize_ == library.size()) return;
+    std::vector<QString> titles;
+    titles.reserve(library.size());
+    for (const LibrarySummary& row : library)
+        titles.push_back(row.title);
+    auto made = std::make_shared<std::promise<std::shared_ptr<const PaletteTitles>>>();
+    titles_ = made->get_future().share();
+    titlesOf_ = library.data();
+    titlesSize_ = library.size();
+    // A worker of its own: the shared pool's may all wait on the store's queue.
+    titlesMaker_.start([made, titles = std::move(titles)] {
+        try {
+            made->set_value(std::make_shared<const PaletteTitles>(titles));
+        } catch (...) {
+            made->set_exception(std::current_exception());
+        }
+    });
+}
+
+std::shared_ptr<const PaletteTitles> HubController::paletteTitles() {
+    prepareTitles();
+    return titles_.valid() ? titles_.get() : nullptr;
 }
 
 // The window's views hold the hub model: it goes before the model does.

@@ -8,14 +8,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QKeyEvent;
 
 namespace lumera {
+
+class PaletteTitles;
 
 // The hub's actions object: owns the hub model and the window, runs the reading tick,
 // opens, closes and cycles tabs, moves between reader, library and setup, toggles panes and
@@ -99,6 +103,14 @@ public:
     void toggleGuide(ReaderSession& session);
     void playIfSpeedReading(ReaderSession& session);
 
+    // The library's titles made ready for the palette's search by a worker, begun as the
+    // palette opens and kept while the list stays: no key waits while they are made, and
+    // opening the palette again makes nothing.
+    void prepareTitles();
+    // The titles of the library as listed now, waited for while a worker makes them; none
+    // without a library.
+    std::shared_ptr<const PaletteTitles> paletteTitles();
+
 signals:
     // Whoever gives the services says when their lists change; the views that read them follow.
     void libraryChanged();
@@ -121,6 +133,10 @@ private:
     std::weak_ptr<ReadingTab> ticked_;
     HubMotion motion_ = HubMotion::none;
     bool nextBehind_ = false;
+    std::shared_future<std::shared_ptr<const PaletteTitles>> titles_;
+    const void* titlesOf_ = nullptr; // the list they were made of, and its size
+    std::size_t titlesSize_ = 0;
+    QThreadPool titlesMaker_; // one worker; it is waited for as the controller goes
 };
 
 } // namespace lumera

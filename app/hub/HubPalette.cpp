@@ -3,6 +3,7 @@
 
 #include "commands/Commands.h"
 #include "hub/HubMenus.h"
+#include "hub/PaletteTitles.h"
 #include "sidebar/DocumentRow.h"
 
 #include "Library/Search/TitleSearch.h"
@@ -41,6 +42,8 @@ HubPalette::HubPalette(HubController& hub, QObject* parent)
         homesOf_ = nullptr;
         emit itemsChanged();
     });
+    // The titles are made ready while the palette opens, before its first key.
+    hub.prepareTitles();
 }
 
 HubPalette::~HubPalette() = default;
@@ -83,7 +86,11 @@ const Project* HubPalette::project() const {
     return nullptr;
 }
 
-std::vector<HubPalette::Item> HubPalette::items() const {
+std::vector<HubPalette::Item> HubPalette::items() const { return current().rows; }
+
+bool HubPalette::awaitingSearch() const { return current().awaiting; }
+
+const HubPalette::Built& HubPalette::current() const {
     HubHost* app = hub_.app();
     const LibrarySummary* library = app ? app->libraryItems().data() : nullptr;
     const std::size_t librarySize = app ? app->libraryItems().size() : 0;
@@ -92,9 +99,12 @@ std::vector<HubPalette::Item> HubPalette::items() const {
     const QString reading = readingState();
     if (!built_ || built_->library != library || built_->librarySize != librarySize ||
         built_->projects != projects || built_->projectsSize != projectsSize ||
-        built_->reading != reading)
-        built_ = Built{library, librarySize, projects, projectsSize, reading, build()};
-    return built_->rows;
+        built_->reading != reading) {
+        awaiting_ = false;
+        std::vector<Item> rows = build();
+        built_ = Built{library, librarySize, projects, projectsSize, reading, std::move(rows), awaiting_};
+    }
+    return *built_;
 }
 
 QString HubPalette::readingState() const {
@@ -274,12 +284,16 @@ std::vector<HubPalette::Item> HubPalette::documentItems(const QString& text,
         // word of a few characters: a letter or two begins a word in nearly every document,
         // and the index would rank every one of them to find a few. Until the search
         // answers, the title matches stand alone.
-        if (chosen.size() < most && TitleSearch::longestWord(terms) >= textSearchFrom)
-            if (const auto found = search_.found(text, int(most) + int(held.size())))
+        if (chosen.size() < most && TitleSearch::longestWord(terms) >= textSearchFrom) {
+            if (const auto found = search_.found(text, int(most) + int(held.size()))) {
                 for (const QUuid& id : *found) {
                     if (chosen.size() >= most) break;
                     if (const LibrarySummary* row = listed(library, id)) offer(*row);
                 }
+            } else {
+                awaiting_ = true;
+            }
+        }
         // Titles holding the text anywhere fill what room is left; none is looked for when
         // there is none.
         if (chosen.size() < most)
@@ -311,14 +325,9 @@ HubPalette::rankedTitles(const std::vector<LibrarySummary>& library, const QStri
                          const std::vector<TitleSearch::Term>& terms, std::size_t limit) const {
     const bool sameLibrary = ranked_.library == library.data() && ranked_.size == library.size();
     if (sameLibrary && ranked_.text == text && ranked_.limit == limit) return ranked_.rows;
-    if (!sameLibrary) {
-        std::vector<QString> titles;
-        titles.reserve(library.size());
-        for (const LibrarySummary& row : library)
-            titles.push_back(row.title);
-        titleSearch_ = TitleSearch(titles);
-    }
-    ranked_ = Matches{library.data(), library.size(), text, titleSearch_.ranked(terms, limit), limit};
+    const std::shared_ptr<const PaletteTitles> titles = hub_.paletteTitles();
+    ranked_ = Matches{library.data(), library.size(), text,
+                      titles ? titles->words().ranked(terms, limit) : std::vector<std::size_t>(), limit};
     return ranked_.rows;
 }
 
@@ -327,21 +336,12 @@ const std::vector<std::size_t>& HubPalette::titleMatches(const std::vector<Libra
     const QString folded = text.toCaseFolded();
     const bool sameLibrary = matches_.library == library.data() && matches_.size == library.size();
     if (sameLibrary && matches_.text == folded) return matches_.rows;
-    if (!sameLibrary) {
-        foldedTitles_.clear();
-        foldedTitles_.reserve(library.size());
-        for (const LibrarySummary& row : library)
-            foldedTitles_.push_back(row.title.toCaseFolded());
-    }
+    const std::shared_ptr<const PaletteTitles> titles = hub_.paletteTitles();
     std::vector<std::size_t> rows;
-    const auto look = [&](std::size_t i) {
-        if (foldedTitles_[i].contains(folded)) rows.push_back(i);
-    };
-    if (sameLibrary && !matches_.text.isEmpty() && folded.contains(matches_.text)) {
-        for (std::size_t i : matches_.rows) look(i);
-    } else {
-        for (std::size_t i = 0; i < library.size(); ++i) look(i);
-    }
+    if (titles)
+        rows = sameLibrary && !matches_.text.isEmpty() && folded.contains(matches_.text)
+                   ? titles->holding(folded, matches_.rows)
+                   : titles->holding(folded);
     matches_ = Matches{library.data(), library.size(), folded, std::move(rows)};
     return matches_.rows;
 }
@@ -427,6 +427,7 @@ QString HubPalette::footer() const {
 }
 
 void HubPalette::libraryChanged() {
+    hub_.prepareTitles();
     search_.clear();
     homesOf_ = nullptr;
     indexedData_ = nullptr;

@@ -79,6 +79,9 @@ public:
 
     // Whether a library search is running for the rows.
     bool searching() const { return search_.searching(); }
+    // Whether the rows as built lack the answer of a library search they asked for, which
+    // adds to them once it comes.
+    bool awaitingSearch() const;
     // The library changed: earlier answers may be stale.
     void libraryChanged();
 
@@ -103,8 +106,11 @@ private:
         // What the reading actions say of the tab shown, which changes unannounced.
         QString reading;
         std::vector<Item> rows;
+        bool awaiting = false; // the rows asked the library search and have no answer yet
     };
     QString readingState() const;
+    // The rows, built again when anything they were built from changed.
+    const Built& current() const;
     std::vector<Item> build() const;
 
     // The library rows whose titles hold the text, in library order. Typing on from a text
@@ -128,11 +134,10 @@ private:
 
     HubController& hub_;
     mutable std::optional<Built> built_;
-    mutable std::vector<QString> foldedTitles_; // for the library of `matches_`
     mutable Matches matches_;
-    mutable TitleSearch titleSearch_; // for the library of `ranked_`
     mutable Matches ranked_;
     mutable PaletteSearch search_;
+    mutable bool awaiting_ = false; // of the rows being built
     mutable QHash<QUuid, std::size_t> index_;
     mutable const LibrarySummary* indexedData_ = nullptr;
     mutable QHash<QUuid, std::size_t> homes_; // document to the first project holding it

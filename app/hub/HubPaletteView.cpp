@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace lumera {
 
@@ -157,10 +158,14 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
         rows->setQuery(text);
     });
-    connect(rows.get(), &HubPalette::itemsChanged, this, [this] {
+    waiting = new QTimer(this);
+    waiting->setSingleShot(true);
+    waiting->setInterval(searchWaitMost);
+    connect(waiting, &QTimer::timeout, this, [this] {
         lines->refresh();
         place();
     });
+    connect(rows.get(), &HubPalette::itemsChanged, this, &HubPaletteView::showRows);
     connect(rows.get(), &HubPalette::selectionChanged, this, [this] {
         lines->followSelection();
         const QModelIndex line = lines->lineOf(rows->selected());
@@ -188,6 +193,19 @@ void HubPaletteView::appear() {
     }, true);
 }
 
+// A search that adds rows answers a moment after the key: shown at once, the title matches
+// would be drawn and the card resized, then drawn and resized again with the answer. The rows
+// shown stay until the answer comes, from the first key that waits, for a moment at most.
+void HubPaletteView::showRows() {
+    if (rows->awaitingSearch()) {
+        if (!waiting->isActive()) waiting->start();
+        return;
+    }
+    waiting->stop();
+    lines->refresh();
+    place();
+}
+
 void HubPaletteView::place() {
     const double listHeight = std::min(listMost, std::ceil(lines->contentHeight()));
     const double height = searchHeight + 1 + listHeight + 1 + footerHeight;
@@ -195,6 +213,8 @@ void HubPaletteView::place() {
     card->setGeometry(QRectF((this->width() - width) / 2, cardTop, width, height).toRect());
     field->setGeometry(QRectF(50, 0, width - 70, searchHeight).toRect());
     list->setGeometry(QRectF(0, searchHeight + 1, width, listHeight).toRect());
+    // Laid out now, the rows are drawn with the card, not on a turn of their own after it.
+    list->doItemsLayout();
     footer->setGeometry(QRectF(0, searchHeight + 2 + listHeight, width, footerHeight).toRect());
     static_cast<PaletteCard*>(card)->listBottom = searchHeight + 1 + listHeight;
     card->update();

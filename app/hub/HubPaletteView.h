@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QListView;
+class QTimer;
 
 namespace lumera {
 
@@ -27,6 +28,9 @@ public:
     static constexpr double listMost = 372;
     static constexpr double rowHeight = 36;
     static constexpr double backdropOpacity = 0.45;
+    // How long the rows wait for a library search that adds to them before the title matches
+    // show alone.
+    static constexpr int searchWaitMost = 150;
 
     HubPaletteView(HubController& actions, QWidget* parent = nullptr);
     ~HubPaletteView() override;
@@ -43,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the palette's rows, or keeps those shown while a library search for them runs.
+    void showRows();
     void place();
     void close();
 
@@ -53,6 +59,7 @@ private:
     PaletteLines* lines;
     QListView* list;
     QWidget* footer;
+    QTimer* waiting; // runs while the rows shown wait for a search
     double backdrop = 0;
 };
 

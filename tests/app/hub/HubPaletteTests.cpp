@@ -3,8 +3,14 @@
 #include "HubTestSupport.h"
 #include "Library/StoredDocumentSupport.h"
 #include "hub/HubPalette.h"
+#include "hub/HubPaletteView.h"
+#include "hub/PaletteTitles.h"
 
+#include <QLineEdit>
+#include <QListView>
 #include <QTest>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace lumera;
@@ -264,6 +270,89 @@ TEST_F(HubPaletteRows, TheSelectionWrapsAndTypingStartsItOver) {
     EXPECT_TRUE(palette.runSelected());
     EXPECT_FALSE(hub.model().paletteOpen());
     EXPECT_EQ(app.calls.back(), QStringLiteral("newProject"));
+}
+
+// The titles are made as a palette opens and kept for the next one while the list stays.
+TEST_F(HubPaletteRows, TitlesAreMadeOnceForTheListAndAgainWhenItChanges) {
+    add("Kayak trips", "paddles");
+    const std::shared_ptr<const PaletteTitles> first = hub.paletteTitles();
+    ASSERT_TRUE(first);
+    HubPalette reopened(hub);
+    reopened.setQuery("kayak");
+    EXPECT_EQ(titles(reopened.items(), Group::documents), QStringList{"Kayak trips"});
+    EXPECT_EQ(hub.paletteTitles(), first);
+    add("Harbour log", "gulls");
+    const std::shared_ptr<const PaletteTitles> second = hub.paletteTitles();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->size(), 2u);
+}
+
+// The palette's view over the same library, with the heights its list is given.
+struct HubPaletteShown : HubPaletteRows {
+    struct Heights : QObject {
+        std::vector<int> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize) seen.push_back(static_cast<QWidget*>(watched)->height());
+            return false;
+        }
+    };
+    HubPaletteView view{hub};
+    QListView* list = nullptr;
+    QLineEdit* field = nullptr;
+    Heights heights;
+
+    HubPaletteShown() {
+        add("Kayak trips", "paddles", 1000);
+        add("Harbour log", "a kayak passed the harbour", 2000);
+        view.resize(900, 700);
+        view.show();
+        list = view.findChild<QListView*>();
+        field = view.findChild<QLineEdit*>();
+        list->installEventFilter(&heights);
+    }
+    QStringList lines() const {
+        QStringList shown;
+        for (int line = 0; line < list->model()->rowCount(); ++line)
+            shown << list->model()->index(line, 0).data().toString();
+        return shown;
+    }
+    // What "kayak" shows: one title holds it, the other document's text does.
+    static QStringList titleRows() { return {"Documents", "Kayak trips"}; }
+    static QStringList allRows() { return {"Documents", "Kayak trips", "Harbour log"}; }
+};
+
+// The titles alone would show one document; the text's search adds the second. The list is
+// sized once, for both, rather than for one and then again for two.
+TEST_F(HubPaletteShown, RowsASearchAddsToAreShownOnceTheyAreKnown) {
+    const QStringList before = lines();
+    heights.seen.clear();
+    field->setText("kayak");
+    EXPECT_EQ(lines(), before); // what was shown stays while the search runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == allRows(); }, 30000));
+    QTest::qWait(HubPaletteView::searchWaitMost * 2);
+    EXPECT_EQ(lines(), allRows());
+    EXPECT_EQ(heights.seen.size(), 1u);
+}
+
+// A search slower than a moment leaves the title matches shown meanwhile; its answer follows.
+TEST_F(HubPaletteShown, ASlowSearchLeavesTheTitleMatchesShownMeanwhile) {
+    std::atomic<bool> holding = false, release = false;
+    std::thread busy([&] {
+        app.store().withDatabase([&](LibraryDatabase&) {
+            holding = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        });
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    heights.seen.clear();
+    field->setText("kayak");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == titleRows(); }, 30000));
+    EXPECT_TRUE(view.palette().searching());
+    release = true;
+    busy.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == allRows(); }, 30000));
+    EXPECT_EQ(heights.seen.size(), 2u);
 }
 
 TEST(HubPaletteSearchFailure, IsReportedAndLeavesTheTitleMatches) {

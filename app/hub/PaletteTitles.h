@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Library/Search/TitleSearch.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumera {
+
+// The library's titles as the palette searches them: the index that ranks titles by their
+// words, and every title case-folded, end to end in one buffer, for a look for the text
+// anywhere in them that reads memory in order. Made from a copy of the titles, so a worker
+// can make it while the palette opens.
+class PaletteTitles {
+public:
+    explicit PaletteTitles(const std::vector<QString>& titles);
+
+    std::size_t size() const { return starts_.size() - 1; }
+    const TitleSearch& words() const { return words_; }
+    // The titles whose folded text holds `folded`, in list order: of all, or of `among` only.
+    std::vector<std::size_t> holding(QStringView folded) const;
+    std::vector<std::size_t> holding(QStringView folded, const std::vector<std::size_t>& among) const;
+
+private:
+    QStringView title(std::size_t at) const;
+
+    TitleSearch words_;
+    std::u16string folded_;
+    std::vector<std::uint32_t> starts_; // title t spans starts_[t] to starts_[t + 1]
+};
+
+} // namespace lumera
