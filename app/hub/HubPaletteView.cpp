@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace lumera {
 
@@ -92,6 +94,27 @@ protected:
     }
 };
 
+// The rows, filled with the card's colour, over which the card's edge is drawn again where
+// they cover it at the sides.
+class PaletteList : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListView::paintEvent(event);
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Palette::color(Palette::edge, 0.11), 0.5));
+        const double right = mapTo(parentWidget(), QPoint(0, 0)).x() + viewport()->width() ==
+                                     parentWidget()->width()
+                                 ? viewport()->width() - 0.25
+                                 : -1;
+        painter.drawLine(QPointF(0.25, 0), QPointF(0.25, viewport()->height()));
+        if (right > 0) painter.drawLine(QPointF(right, 0), QPointF(right, viewport()->height()));
+    }
+};
+
 // A thin scroll indicator in the rule colour, without arrows.
 QString scrollBarSheet() {
     return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }"
@@ -118,7 +141,7 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
 
     card = new PaletteCard(this);
     WidgetEffect& cardEffect = WidgetEffect::of(card);
-    cardEffect.setShadows({{0.10, 3, 0, 2}, {0.18, 30, 0, 20}}, cardCorner);
+    cardEffect.setShadows(cardShadows(), cardCorner);
     cardEffect.setEntrance({4, -6, 0.98});
 
     field = new TextField(TextField::Focus::onShow, card);
@@ -126,15 +149,16 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     field->setPlaceholderText(rows->prompt());
     field->setFont(fieldStyle().font());
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field->setAutoFillBackground(true);
     field->installEventFilter(this);
 
     lines = new PaletteLines(*rows, this);
     auto* drawer = new PaletteLineDelegate(this);
-    list = new QListView(card);
+    list = new PaletteList(card);
     list->setFrameShape(QFrame::NoFrame);
-    list->setAttribute(Qt::WA_TranslucentBackground);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The rows stand inside the card's straight edges: filled with its colour they are drawn
+    // alone when they change, not the card, the backdrop and the window behind with them.
+    list->viewport()->setAutoFillBackground(true);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setFocusPolicy(Qt::NoFocus);
@@ -145,10 +169,14 @@ HubPaletteView::HubPaletteView(HubController& actions, QWidget* parent)
     list->setItemDelegate(drawer);
     followAppearance(this, [this] {
         QPalette colours = field->palette();
-        colours.setColor(QPalette::Base, Qt::transparent);
+        // The field, too, stands inside the card's straight edges and draws alone.
+        colours.setColor(QPalette::Base, Palette::color(Palette::surface));
         colours.setColor(QPalette::Text, Palette::color(Palette::text));
         colours.setColor(QPalette::PlaceholderText, Palette::color(Palette::muted));
         field->setPalette(colours);
+        QPalette rowColours = list->viewport()->palette();
+        rowColours.setColor(QPalette::Base, Palette::color(Palette::surface));
+        list->viewport()->setPalette(rowColours);
         list->verticalScrollBar()->setStyleSheet(scrollBarSheet());
         update();
     });
@@ -189,8 +217,32 @@ void HubPaletteView::appear() {
         self->update();
     }, true);
     Motion::play(this, Motion::paletteCurve(), [self](double p) {
-        if (self) WidgetEffect::of(self->card).setPresence(p);
+        if (!self) return;
+        WidgetEffect::of(self->card).setPresence(p);
+        if (p >= 1) self->takeShadows();
     }, true);
+}
+
+// In place, the card's shadows are drawn here beneath it, and the card, with no effect left
+// on it, draws only what changed in it: through the effect every change inside the card
+// pictured it whole over its shadows.
+void HubPaletteView::takeShadows() {
+    if (shadowsHere) return;
+    shadowsHere = true;
+    WidgetEffect::of(card).setShadows({}, cardCorner);
+    update(shadowArea(card->geometry()));
+}
+
+const std::vector<PanelShadow>& HubPaletteView::cardShadows() {
+    static const std::vector<PanelShadow> shadows{{0.10, 3, 0, 2}, {0.18, 30, 0, 20}};
+    return shadows;
+}
+
+QRect HubPaletteView::shadowArea(const QRect& card) {
+    int reach = 0;
+    for (const PanelShadow& shadow : cardShadows())
+        reach = std::max(reach, int(std::ceil(shadow.reach() + std::max(std::abs(shadow.dx), std::abs(shadow.dy)))));
+    return card.adjusted(-reach, -reach, reach, reach);
 }
 
 // A search that adds rows answers a moment after the key: shown at once, the title matches
@@ -210,14 +262,22 @@ void HubPaletteView::place() {
     const double listHeight = std::min(listMost, std::ceil(lines->contentHeight()));
     const double height = searchHeight + 1 + listHeight + 1 + footerHeight;
     const double width = std::min(cardWidth, double(this->width()) - 24);
+    const QRect was = card->geometry();
     card->setGeometry(QRectF((this->width() - width) / 2, cardTop, width, height).toRect());
-    field->setGeometry(QRectF(50, 0, width - 70, searchHeight).toRect());
+    if (shadowsHere && card->geometry() != was)
+        update(shadowArea(was).united(shadowArea(card->geometry())));
+    // A point inside the card's edge above and below, about the same middle.
+    field->setGeometry(QRectF(50, 1, width - 70, searchHeight - 2).toRect());
     list->setGeometry(QRectF(0, searchHeight + 1, width, listHeight).toRect());
     // Laid out now, the rows are drawn with the card, not on a turn of their own after it.
     list->doItemsLayout();
     footer->setGeometry(QRectF(0, searchHeight + 2 + listHeight, width, footerHeight).toRect());
-    static_cast<PaletteCard*>(card)->listBottom = searchHeight + 1 + listHeight;
-    card->update();
+    // The card draws again only when its dividers move: the rows draw themselves.
+    auto* drawn = static_cast<PaletteCard*>(card);
+    if (drawn->listBottom != searchHeight + 1 + listHeight) {
+        drawn->listBottom = searchHeight + 1 + listHeight;
+        card->update();
+    }
 }
 
 void HubPaletteView::resizeEvent(QResizeEvent* event) {
@@ -228,6 +288,10 @@ void HubPaletteView::resizeEvent(QResizeEvent* event) {
 void HubPaletteView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::color(Palette::backdrop, backdropOpacity * backdrop));
+    if (shadowsHere) {
+        painter.translate(card->pos());
+        PanelShadow::draw(painter, cardShadows(), QSizeF(card->size()), cardCorner, devicePixelRatioF());
+    }
 }
 
 void HubPaletteView::mousePressEvent(QMouseEvent*) {

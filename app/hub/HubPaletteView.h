@@ -1,9 +1,12 @@
 #pragma once
 
 #include "hub/HubPalette.h"
+#include "style/PanelShadow.h"
 
+#include <QRect>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QListView;
@@ -47,6 +50,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static const std::vector<PanelShadow>& cardShadows();
+    // Where the shadows of a card in `card` fall.
+    static QRect shadowArea(const QRect& card);
+    // Draws the card's shadows here once it has come into place.
+    void takeShadows();
     // Shows the palette's rows, or keeps those shown while a library search for them runs.
     void showRows();
     void place();
@@ -61,6 +69,7 @@ private:
     QWidget* footer;
     QTimer* waiting; // runs while the rows shown wait for a search
     double backdrop = 0;
+    bool shadowsHere = false; // the card's shadows drawn here rather than by its effect
 };
 
 } // namespace lumera

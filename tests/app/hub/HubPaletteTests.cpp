@@ -334,6 +334,28 @@ TEST_F(HubPaletteShown, RowsASearchAddsToAreShownOnceTheyAreKnown) {
     EXPECT_EQ(heights.seen.size(), 1u);
 }
 
+// Once the card is in place, rows that change in a card of the same size are drawn alone: not
+// the card, its shadows, the backdrop and the window behind with them.
+TEST_F(HubPaletteShown, RowsThatChangeInACardOfTheSameSizeAreDrawnAlone) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } overlay, rows;
+    field->setText("tr");
+    QTest::qWait(600); // the entrance has ended and all is drawn
+    ASSERT_EQ(lines(), (QStringList{"Documents", "Kayak trips"}));
+    view.installEventFilter(&overlay);
+    list->viewport()->installEventFilter(&rows);
+    field->setText("lo");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.count > 0; }, 30000));
+    QTest::qWait(100);
+    EXPECT_EQ(lines(), (QStringList{"Documents", "Harbour log"}));
+    EXPECT_EQ(overlay.count, 0);
+}
+
 // A search slower than a moment leaves the title matches shown meanwhile; its answer follows.
 TEST_F(HubPaletteShown, ASlowSearchLeavesTheTitleMatchesShownMeanwhile) {
     std::atomic<bool> holding = false, release = false;
