@@ -131,9 +131,13 @@ struct Card {
     int shown = 0;  // how many lines of them the card shows, as last looked at
 
     // The rows shown and the footer below them: a card that shrinks to rows it already showed
-    // changes only where its footer now stands.
-    QRect list() const {
-        return QRect(rows.x(), rows.y(), rows.width(), shown + 1 + int(HubPaletteView::footerHeight));
+    // changes only where its footer now stands. Not the card's rounded corners, through whose
+    // edge the window behind shows when it draws.
+    QRect list() const { return withFooter(rows, shown); }
+    static QRect withFooter(const QRect& rows, int shown) {
+        const int corner = int(HubPaletteView::cardCorner);
+        return QRect(rows.x() + corner, rows.y(), rows.width() - 2 * corner,
+                     shown + 1 + int(HubPaletteView::footerHeight));
     }
     // Looks where the card's rows end: down the card's left margin, which holds nothing but its
     // fill, to the first line of another colour, the divider above the footer.
@@ -251,7 +255,7 @@ std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::D
                                        bench::Keyboard& keys, const QStringList& texts, Card& card,
                                        bool verbose) {
     std::vector<double> answers;
-    const QRect area = card.rows.adjusted(0, 0, 0, 1 + int(HubPaletteView::footerHeight));
+    const QRect area = Card::withFooter(card.rows, card.rows.height());
     for (const QString& text : texts) {
         for (QChar typed : text) {
             std::vector<Grab> grabs{grabLines(display, window, area)};

@@ -161,6 +161,17 @@ def settle():
         time.sleep(0.25)
 
 
+def end(process, home):
+    """Ends the program, killed if it does not end in 10 s, and removes its home."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shutil.rmtree(home, ignore_errors=True)
+
+
 def timed(program, arguments, home_kind, until, press=False, library=None):
     """Starts the program and grabs until `until(shot, ms)` says it is there: ms, or None."""
     settle()
@@ -195,13 +206,7 @@ def timed(program, arguments, home_kind, until, press=False, library=None):
             time.sleep(POLL_S)
         time.sleep(1.5)
     finally:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        end(process, home)
     return shown
 
 
@@ -341,20 +346,12 @@ def palette(program, library, count):
             time.sleep(0.5)
             settle()
     finally:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        end(process, home)
 
     def p(values, share):
         values = sorted(values)
         return values[min(len(values) - 1, int(share * len(values)))] if values else float("nan")
 
-    if os.environ.get("STOPWATCH_EACH"):
-        print("answers", [round(a, 1) for a in answers])
     print("%s palette, %d texts, %d keys that changed the screen: first change p50 %.1f ms; answer drawn "
           "p50 %.1f ms, p99 %.1f ms, slowest %s ms" %
           (os.path.basename(program), len(texts), len(answers), p(first, 0.5), p(answers, 0.5), p(answers, 0.99),
