@@ -11,7 +11,7 @@
 // events: the check on the damage figures.
 // Goal: the answer drawn within 16 ms of the key at p99.
 //   bench_app_palette          the figures
-//   bench_app_palette --each   and each key's drawings, when and where
+//   bench_app_palette --each   and the texts typed, and each key's drawings, when and where
 // With LUMERA_BENCH_CALLGRIND=FILE the program runs under callgrind, measured while typing only.
 
 #include "BenchRealText.h"
@@ -370,6 +370,8 @@ int main(int argc, char** argv) {
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("on"), QString::number(pid)});
     const double cpuBefore = lumera.cpuMs();
     const bool verbose = argc > 1 && QByteArray(argv[1]) == "--each";
+    if (verbose)
+        for (const QString& text : texts) std::printf("text: %s\n", qPrintable(text));
     const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *card, verbose);
     const double cpu = lumera.cpuMs() - cpuBefore;
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("off"), QString::number(pid)});

@@ -13,7 +13,8 @@ Usage (under an X server, DISPLAY set):
   stopwatch.py window PROGRAM [ROUNDS]       exec to its window mapped and to text on it
   stopwatch.py list PROGRAM LIBRARY [ROUNDS] exec to the main area's lines as they finally stand
   stopwatch.py pair PROGRAM FILE [ROUNDS]    pdf for lumera and evince in turns, ratio of each pair
-  stopwatch.py palette PROGRAM LIBRARY [TEXTS] the palette typed into, each key to its answer drawn
+  stopwatch.py palette PROGRAM LIBRARY [TEXTS] the palette typed into, each key to its answer drawn;
+                                             TEXTS: how many, or a file of the texts, one a line
 """
 import ctypes
 import os
@@ -287,7 +288,10 @@ def palette(program, library, count):
                             capture_output=True, text=True).stdout.splitlines()
     chosen = random.Random(99)
     texts = []
-    while len(texts) < count:
+    if not count.isdigit():
+        with open(count) as given:
+            texts = [line.rstrip("\n") for line in given if line.strip()]
+    while len(texts) < (int(count) if count.isdigit() else 0):
         words = [w for w in chosen.choice(titles).lower().split() if len(w) >= 3 and w.isascii() and w.isalpha()]
         if words:
             at = chosen.randrange(len(words))
@@ -369,7 +373,7 @@ def main():
     elif mode == "list":
         listed(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
     elif mode == "palette":
-        palette(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 40)
+        palette(arguments[0], arguments[1], arguments[2] if len(arguments) > 2 else "40")
     else:
         sys.exit(__doc__)
 
