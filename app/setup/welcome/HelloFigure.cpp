@@ -441,8 +441,11 @@ QRectF HelloFigure::motionArea(int scene) {
 void HelloFigure::nextFrame() {
     const double now = elapsed();
     const std::optional<double> last = std::exchange(frameAt_, now);
-    // While the nodes fade, the whole figure changes.
-    if (!play_ || !last || *last < crossFadeSeconds) return update();
+    // While the nodes fade, the whole figure changes; from a scene whose nodes look the same,
+    // nothing fades.
+    if (!play_ || !last ||
+        (*last < crossFadeSeconds && nodeOpacities(play_->previous) != nodeOpacities(scene_)))
+        return update();
     drawMoved(*last, now);
 }
 

@@ -63,12 +63,16 @@ TEST(HelloFigure, PacketsTravelOnTheirCurveAndNeverShowUnderReduceMotion) {
 }
 
 // What a figure at `width` playing `scene` draws again over `frames` frames from `from`
-// seconds into its play, while it still moves.
-std::vector<QRect> paintedFrames(double width, int scene, double from, int frames) {
+// seconds into its play, while it still moves; after a whole play of `previous` if given.
+std::vector<QRect> paintedFrames(double width, int scene, double from, int frames, int previous = -1) {
     testing::PaintRects paints;
     auto clock = std::make_shared<testing::FakeReaderClock>();
     HelloFigure figure(false, clock, width);
     figure.show();
+    if (previous >= 0) {
+        figure.play(previous, 0);
+        clock->advance(HelloFigure::playSeconds);
+    }
     figure.play(scene, 0);
     clock->advance(from);
     QTest::qWait(50);
@@ -117,12 +121,19 @@ TEST(HelloFigure, FramesChangeOnlyWithinTheSceneMotionArea) {
 // A frame drawn again only where the scene moved since the frame before, over what stood
 // there, as a window's backing store draws it: the parts left alone must already be right.
 TEST(HelloFigure, FramesDrawnOnlyWhereTheyMovedMatchWholeFrames) {
+    // Each scene once its nodes have faded from the scene before, and from the start where
+    // the scene before left its nodes as they are.
+    struct Case {
+        int scene, previous;
+        double from;
+    };
+    const Case cases[] = {{0, 3, 0.34}, {1, 0, 0.34}, {2, 1, 0.34}, {3, 2, 0.34},
+                          {2, 1, 0.0},  {3, 2, 0.0},  {1, 1, 0.0}};
     for (const double width : {double(HelloFigure::designWidth), 320.0})
-        for (int scene = 0; scene < 4; ++scene) {
+        for (const auto& [scene, previous, from] : cases) {
             const double scale = width / HelloFigure::designWidth;
-            const int previous = (scene + 3) % 4;
             // Frames at 60 a second, and every fifth one skipped as on a busy machine.
-            double last = 0.34;
+            double last = from;
             QImage shown = figureFrame(scene, previous, last, false, width);
             for (int frame = 1; last <= HelloFigure::motionEnds(scene) + 0.05; ++frame) {
                 const double t = last + (frame % 5 == 0 ? 3 : 1) / 60.0;
@@ -175,6 +186,11 @@ TEST(HelloFigure, AFrameDrawsAgainOnlyWhatMovedSinceTheLast) {
     const std::vector<QRect> painted = paintedFrames(HelloFigure::designWidth, 1, 0.38, 6);
     ASSERT_FALSE(painted.empty());
     for (const QRect& drawn : painted) EXPECT_LT(drawn.bottom(), 142) << "drawn at " << drawn.y();
+    // Nodes that stay as they were do not fade: the first frames too draw only what moves.
+    const std::vector<QRect> first = paintedFrames(HelloFigure::designWidth, 2, 0.05, 6, 1);
+    ASSERT_FALSE(first.empty());
+    const QRectF keys = HelloFigure::motionArea(2);
+    for (const QRect& drawn : first) EXPECT_TRUE(keys.contains(drawn)) << "drawn at " << drawn.y();
 }
 
 TEST(HelloFigure, NodesFadeOnlyBetweenTheLookupAndTheRest) {
