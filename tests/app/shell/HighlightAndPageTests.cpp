@@ -99,11 +99,15 @@ TEST_F(Pages, AStoredPageWhoseFilingFailsSaysSoAndNamesNoPage) {
     EXPECT_FALSE(saved) << "the caller records no page";
     ASSERT_TRUE(app->notices().notice());
     EXPECT_TRUE(app->notices().notice()->startsWith("Couldn't save the page: ")) << app->notices().notice()->toStdString();
-    // What was stored before the failing step stays, and the projects are not read again.
+    // What was stored before the failing step stays. The filing reads the projects no more;
+    // the library, which the page joined, has them read again on its own (and when, the load
+    // decides), after which no project holds a row of the page.
     EXPECT_TRUE(app->store().loadEntry(page.id));
     EXPECT_EQ(app->library().items().front().id, page.id);
+    ASSERT_TRUE(settle([&] { return app->projects().project(elsewhere.id).has_value(); }));
     for (const Project& project : app->projects().projects())
-        EXPECT_NE(project.id, elsewhere.id) << "the projects were reloaded";
+        for (const ProjectPage& row : project.pages)
+            EXPECT_NE(row.documentID, page.id) << "the page was filed under " << project.name.toStdString();
 }
 
 TEST_F(Pages, DeletingClosesTheTabUnsavedAndTellsWhenHighlightsStay) {
