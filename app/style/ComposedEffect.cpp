@@ -1,7 +1,6 @@
 #include "style/ComposedEffect.h"
 
 #include <QPainter>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -16,23 +15,14 @@ void ComposedEffect::setLook(const EffectLook& look) {
     if (look == shown) return;
     const bool reaches = EffectLook::blurStep(look.blur) != EffectLook::blurStep(shown.blur) ||
                          look.dy != shown.dy || look.shadows != shown.shadows;
-    const QRectF before = reaches ? boundingRect() : QRectF();
     shown = look;
     if (!shown.pictured) {
         picture = {};
         pictureStep = -1;
         pictureBlurred = {};
     }
-    if (reaches) reached(before);
+    if (reaches) updateBoundingRect();
     update();
-}
-
-void ComposedEffect::reached(const QRectF& before) {
-    QWidget* parent = widget_ ? widget_->parentWidget() : nullptr;
-    if (!parent || widget_->graphicsEffect() != this) return updateBoundingRect();
-    // Each step of a blur coming in changes its reach: the parent draws again under what the
-    // look covered and covers now, not all of itself at every step.
-    parent->update((before | boundingRect()).translated(widget_->pos()).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QPixmap ComposedEffect::shrunkToBlur(QPixmap picture, double radius) {

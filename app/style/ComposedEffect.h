@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace lumera {
 
 // What a widget's one effect shows: the widget faded, blurred, moved down and scaled about
@@ -40,10 +38,7 @@ struct EffectLook {
 class ComposedEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
-    // With `widget`, the widget it is set on, a look that reaches further or less far draws
-    // again only where it reached, where Qt would draw the widget's whole parent again.
-    explicit ComposedEffect(QObject* parent = nullptr, QWidget* widget = nullptr)
-        : QGraphicsEffect(parent), widget_(widget) {}
+    explicit ComposedEffect(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
 
     void setLook(const EffectLook& look);
     const EffectLook& look() const { return shown; }
@@ -73,10 +68,6 @@ private:
     // stretched. The picture handed in is let go once it is copied into the blur's border.
     QPixmap blurred(QPixmap picture, QRectF* area);
 
-    // The bounds changed from `before`, in the widget's coordinates.
-    void reached(const QRectF& before);
-
-    QWidget* widget_;
     EffectLook shown;
     // The picture of a pictured look, and its blur at the last step drawn.
     QPixmap picture;

@@ -7,9 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -176,46 +174,6 @@ TEST(WidgetEffect, ABlurDrawnFromItsSmallSizeShowsTheSoftenedPicture) {
             EXPECT_EQ(qAlpha(bordered.toImage().pixel(0, 0)), 0);
         }
     }
-}
-
-// What a window draws again, in the coordinates of the widget a filter is on.
-struct Drawn : QObject {
-    QRegion region;
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            region += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
-        }
-        return false;
-    }
-};
-
-// A blur coming in changes how far the look reaches at each step: the window draws again
-// under what it covered and covers, where it drew the widget's whole parent at every step,
-// and the spread a step leaves behind is drawn again.
-TEST(WidgetEffect, ABlurComingInDrawsAgainOnlyWhereItReaches) {
-    Ground g;
-    g.ground.resize(240, 240);
-    auto* far = new QWidget(&g.ground);
-    far->setGeometry(180, 180, 40, 40);
-    g.ground.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.ground));
-    g.effect().setSoftLook(6, 0.2);
-    QTest::qWait(20);
-    Drawn ground, beside;
-    g.ground.installEventFilter(&ground);
-    far->installEventFilter(&beside);
-    // Short of rest: the effect coming off at rest draws the parent again, once.
-    for (int step = 1; step <= 7; ++step) {
-        g.effect().setSoftLook(6 - 0.75 * step, 0.2 + 0.1 * step);
-        QTest::qWait(5);
-    }
-    QTest::qWait(20);
-    EXPECT_EQ(beside.paints, 0) << "a widget away from the look is not drawn again";
-    ASSERT_GT(ground.paints, 0);
-    EXPECT_TRUE(ground.region.contains(QPoint(22, 60))) << "the blur's spread that went is drawn again";
-    EXPECT_FALSE(ground.region.intersects(QRect(110, 110, 130, 130)));
 }
 
 // A fade in started while the widget fades out wins: the widget stays, whole, and its
