@@ -70,37 +70,87 @@ QByteArray unparsed(QPDFObjectHandle object) {
     return QByteArray::fromStdString(object.unparse());
 }
 
+// The indirect objects, streams aside, that the text layer reads a font from: the font's own
+// dictionary, its encoding, widths and descriptor, a composite font's descendant. Each is
+// parsed from the file again for every page that uses the font, which cost as much as
+// building the fonts did.
+void partsOf(QPDFObjectHandle object, std::set<QPDFObjGen>& found, int depth) {
+    if (object.isIndirect()) {
+        if (object.isStream() || !found.insert(object.getObjGen()).second) return;
+    }
+    if (depth == 0) return;
+    if (object.isDictionary()) {
+        for (const std::string& key : object.getKeys()) partsOf(object.getKey(key), found, depth - 1);
+    } else if (object.isArray()) {
+        for (int i = 0; i < object.getArrayNItems(); ++i) partsOf(object.getArrayItem(i), found, depth - 1);
+    }
+}
+
+// How deep a font's parts are followed: the font, its descendant and their descriptors.
+constexpr int partsDepth = 4;
+// The objects moved into the object stream add at most this much.
+constexpr std::size_t mostMovedBytes = std::size_t(4) << 20;
+
+// A cross-reference stream's entry: `type` 1 an object at `first` bytes into the file with
+// generation `second`, type 2 the `second`th object of object stream `first`.
+struct Entry {
+    int type;
+    long long first;
+    int second;
+};
+
+void appendBigEndian(QByteArray& into, unsigned long long value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) into += char((value >> shift) & 0xFF);
+}
+
 QByteArray decoded(const QByteArray& bytes) {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
     qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
     if (qpdf.isEncrypted() || qpdf.anyWarnings()) return bytes;
     // Pages that share a resource dictionary (as inherited from the tree) share its fonts.
-    std::map<QPDFObjGen, int> pagesUsing;
-    std::set<QPDFObjGen> seenResources;
-    std::map<QPDFObjGen, std::set<QPDFObjGen>> programsOfResources;
+    std::map<QPDFObjGen, int> pagesUsing, pagesUsingFont;
+    std::map<QPDFObjGen, std::set<QPDFObjGen>> programsOfResources, fontsOfResources;
+    std::map<QPDFObjGen, QPDFObjectHandle> fontsFound;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         if (!resources.isDictionary()) continue;
         QPDFObjectHandle fonts = resources.getKey("/Font");
         if (!fonts.isDictionary()) continue;
-        std::set<QPDFObjGen> programs;
+        std::set<QPDFObjGen> programs, embedded;
         if (fonts.isIndirect() && programsOfResources.count(fonts.getObjGen())) {
             programs = programsOfResources[fonts.getObjGen()];
+            embedded = fontsOfResources[fonts.getObjGen()];
         } else {
-            for (const std::string& name : fonts.getKeys()) programsOf(fonts.getKey(name), programs);
-            if (fonts.isIndirect()) programsOfResources[fonts.getObjGen()] = programs;
+            for (const std::string& name : fonts.getKeys()) {
+                QPDFObjectHandle font = fonts.getKey(name);
+                std::set<QPDFObjGen> own;
+                programsOf(font, own);
+                if (!own.empty() && font.isIndirect() && font.isDictionary()) {
+                    embedded.insert(font.getObjGen());
+                    fontsFound.emplace(font.getObjGen(), font);
+                }
+                programs.insert(own.begin(), own.end());
+            }
+            if (fonts.isIndirect()) {
+                programsOfResources[fonts.getObjGen()] = programs;
+                fontsOfResources[fonts.getObjGen()] = embedded;
+            }
         }
         for (const QPDFObjGen& program : programs) ++pagesUsing[program];
+        for (const QPDFObjGen& font : embedded) ++pagesUsingFont[font];
     }
     if (qpdf.anyWarnings()) return bytes;
 
-    struct Replaced {
-        QPDFObjGen id;
-        qsizetype offset;
-    };
-    std::vector<Replaced> replaced;
+    std::map<int, Entry> entries;
     QByteArray updated;
+    const auto begin = [&](std::size_t more) {
+        if (!updated.isEmpty()) return;
+        updated.reserve(bytes.size() + qsizetype(more) * 2);
+        updated = bytes;
+        if (!updated.endsWith('\n')) updated += '\n';
+    };
+    std::vector<QPDFObjGen> programsDecoded;
     std::size_t added = 0;
     for (const auto& [id, pages] : pagesUsing) {
         if (pages < 2) continue;
@@ -115,12 +165,9 @@ QByteArray decoded(const QByteArray& bytes) {
         }
         if (added + data->getSize() > mostDecodedBytes) break;
         added += data->getSize();
-        if (updated.isEmpty()) {
-            updated.reserve(bytes.size() + qsizetype(data->getSize()) * 2);
-            updated = bytes;
-            if (!updated.endsWith('\n')) updated += '\n';
-        }
-        replaced.push_back({id, updated.size()});
+        begin(data->getSize());
+        entries[id.getObj()] = {1, updated.size(), id.getGen()};
+        programsDecoded.push_back(id);
         updated += QByteArray::number(id.getObj()) + ' ' + QByteArray::number(id.getGen()) + " obj\n<<";
         for (const std::string& key : dictionary.getKeys()) {
             if (key == "/Filter" || key == "/DecodeParms" || key == "/Length" || key == "/DL") continue;
@@ -130,35 +177,80 @@ QByteArray decoded(const QByteArray& bytes) {
         updated.append(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
         updated += "\nendstream\nendobj\n";
     }
-    if (replaced.empty()) return bytes;
+
+    // The shared fonts' parts go into one object stream, which the text layer parses once and
+    // keeps: only objects of generation 0 may stand there.
+    std::set<QPDFObjGen> parts;
+    for (const auto& [id, pages] : pagesUsingFont)
+        if (pages >= 2) partsOf(fontsFound.at(id), parts, partsDepth);
+    std::vector<std::pair<QPDFObjGen, QByteArray>> moved;
+    std::size_t movedBytes = 0;
+    for (const QPDFObjGen& id : parts) {
+        if (id.getGen() != 0 || entries.count(id.getObj())) continue;
+        QByteArray text = QByteArray::fromStdString(qpdf.getObjectByObjGen(id).unparseResolved());
+        if (movedBytes + std::size_t(text.size()) > mostMovedBytes || moved.size() >= 0xFFFF) break;
+        movedBytes += std::size_t(text.size());
+        moved.emplace_back(id, std::move(text));
+    }
+    if (programsDecoded.empty() && moved.empty()) return bytes;
 
     const std::optional<qsizetype> previous = lastSection(bytes);
     if (!previous) return bytes;
     QPDFObjectHandle trailer = qpdf.getTrailer();
     long long size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
-    for (const Replaced& object : replaced) size = std::max<long long>(size, object.id.getObj() + 1);
-    const qsizetype table = updated.size();
-    updated += "xref\n";
-    char entry[32];
-    for (const Replaced& object : replaced) {
-        std::snprintf(entry, sizeof entry, "%d 1\n%010lld %05d n \n", object.id.getObj(),
-                      static_cast<long long>(object.offset), object.id.getGen());
-        updated += entry;
+    size = std::max<long long>(size, qpdf.getObjectCount() + 1);
+    for (const auto& [number, entry] : entries) size = std::max<long long>(size, number + 1);
+    if (size + 2 > 0x7FFFFFFF) return bytes;
+    begin(movedBytes);
+    if (!moved.empty()) {
+        const int stream = int(size++);
+        QByteArray offsets, objects;
+        for (std::size_t k = 0; k < moved.size(); ++k) {
+            offsets += QByteArray::number(moved[k].first.getObj()) + ' ' + QByteArray::number(objects.size()) + ' ';
+            objects += moved[k].second + '\n';
+            entries[moved[k].first.getObj()] = {2, stream, int(k)};
+        }
+        offsets += '\n';
+        entries[stream] = {1, updated.size(), 0};
+        updated += QByteArray::number(stream) + " 0 obj\n<< /Type /ObjStm /N " + QByteArray::number(qulonglong(moved.size())) +
+                   " /First " + QByteArray::number(offsets.size()) + " /Length " +
+                   QByteArray::number(offsets.size() + objects.size()) + " >>\nstream\n" + offsets + objects +
+                   "\nendstream\nendobj\n";
     }
-    updated += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " + unparsed(trailer.getKey("/Root"));
+    // A cross-reference stream, as an object stream's entries need.
+    const int section = int(size++);
+    const qsizetype sectionAt = updated.size();
+    entries[section] = {1, sectionAt, 0};
+    QByteArray index, rows;
+    for (auto run = entries.begin(); run != entries.end();) {
+        auto end = run;
+        int count = 0;
+        while (end != entries.end() && end->first == run->first + count) ++end, ++count;
+        index += QByteArray::number(run->first) + ' ' + QByteArray::number(count) + ' ';
+        for (; run != end; ++run) {
+            rows += char(run->second.type);
+            appendBigEndian(rows, qulonglong(run->second.first), 4);
+            appendBigEndian(rows, qulonglong(run->second.second), 2);
+        }
+    }
+    updated += QByteArray::number(section) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(size) +
+               " /W [1 4 2] /Index [" + index + "] /Root " + unparsed(trailer.getKey("/Root"));
     for (const char* key : {"/Info", "/ID"})
         if (!trailer.getKey(key).isNull()) updated += QByteArray(" ") + key + ' ' + unparsed(trailer.getKey(key));
-    updated += " /Prev " + QByteArray::number(qlonglong(*previous)) + " >>\nstartxref\n" +
-               QByteArray::number(qlonglong(table)) + "\n%%EOF\n";
+    updated += " /Prev " + QByteArray::number(qlonglong(*previous)) + " /Length " + QByteArray::number(rows.size()) +
+               " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + QByteArray::number(qlonglong(sectionAt)) +
+               "\n%%EOF\n";
 
     // The update reads back as written, or the file stays as it came.
     QPDF check;
     check.setSuppressWarnings(true);
     check.processMemoryFile("document.pdf", updated.constData(), std::size_t(updated.size()));
-    for (const Replaced& object : replaced)
-        if (!check.getObjectByObjGen(object.id).isStream() ||
-            !check.getObjectByObjGen(object.id).getDict().getKey("/Filter").isNull())
+    for (const QPDFObjGen& id : programsDecoded)
+        if (!check.getObjectByObjGen(id).isStream() ||
+            !check.getObjectByObjGen(id).getDict().getKey("/Filter").isNull())
             return bytes;
+    for (const auto& [id, text] : moved)
+        if (QByteArray::fromStdString(check.getObjectByObjGen(id).unparseResolved()) != text) return bytes;
     if (check.anyWarnings()) return bytes;
     return updated;
 }
