@@ -99,7 +99,9 @@ TEST_F(DamagedLibrary, AVersionNoProgramOfOursWritesIsRefusedAsDamaged) {
         SQLiteDatabase(path()).execute("PRAGMA user_version = " + std::to_string(c.version));
         const auto before = everything();
         const std::string expected =
-            c.newer ? LibraryStoreError::newerSchema(c.version, 28).what() : damaged();
+            c.newer
+                ? LibraryStoreError::newerSchema(c.version, LibrarySchema::currentVersion).what()
+                : damaged();
         EXPECT_EQ(openingFailures(), std::vector<std::string>(2, expected));
         EXPECT_EQ(everything(), before);
     }

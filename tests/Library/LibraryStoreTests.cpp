@@ -1,4 +1,5 @@
 #include "Library/LibraryStore.h"
+#include "Library/Store/LibrarySchema.h"
 #include "LibraryTestSupport.h"
 #include "Platform/WaitingPool.h"
 
@@ -88,10 +89,15 @@ TEST_F(LibraryStoreTest, CorruptFileIsUnreadableToo) {
 
 TEST_F(LibraryStoreTest, NewerFileIsRefusedOnEveryAttempt) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
-    { SQLiteDatabase(path()).execute("PRAGMA user_version = 29"); }
+    {
+        SQLiteDatabase(path()).execute("PRAGMA user_version = " +
+                                       std::to_string(LibrarySchema::currentVersion + 1));
+    }
     auto library = store();
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_EQ(failure([&] { library->open(); }), LibraryStoreError::newerSchema(29, 28));
+        EXPECT_EQ(failure([&] { library->open(); }),
+                  LibraryStoreError::newerSchema(LibrarySchema::currentVersion + 1,
+                                                 LibrarySchema::currentVersion));
 }
 
 TEST_F(LibraryStoreTest, MigrationFailureSticksUntilARestore) {
@@ -144,7 +150,7 @@ TEST_F(LibraryStoreTest, OffRunsOnThePoolAndHandsBackValuesAndErrors) {
     auto version = library->off(QThread::NormalPriority, [](LibraryStore& s) {
         return s.withDatabase([](LibraryDatabase& db) { return db.connection().userVersion(); });
     });
-    EXPECT_EQ(version.result(), 28);
+    EXPECT_EQ(version.result(), LibrarySchema::currentVersion);
 
     QTemporaryDir other;
     QFile text(other.filePath("library.sqlite"));
@@ -217,7 +223,7 @@ TEST_F(LibraryStoreTest, DestroyingTheStoreWaitsForWorkSentOff) {
 TEST_F(LibraryStoreTest, BackUpAndTidy) {
     auto library = store();
     LibraryBackup copy = library->backUp();
-    EXPECT_EQ(copy.schema, 28);
+    EXPECT_EQ(copy.schema, LibrarySchema::currentVersion);
     QFile(library->backups().folder() + "/.partial-LEFT").open(QIODevice::WriteOnly);
     time.now.sinceReference += LibraryBackups::keptSeconds + 1;
     library->tidyBackups();

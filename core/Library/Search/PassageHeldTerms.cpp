@@ -77,17 +77,18 @@ bool addHeldTermsFunction(sqlite3* connection) {
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
 }
 
-bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts) {
+std::int64_t textMarks(std::string_view utf8) {
     const auto isAlphanumeric = [](unsigned char unit) {
         return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') ||
                (unit >= 'A' && unit <= 'Z');
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
+    std::int64_t marks = 0;
     // Digits are rare in prose: only the word around one is looked at whole.
     for (std::size_t index = digitOrWideByte(bytes, 0, size); index < size;
          index = digitOrWideByte(bytes, index, size)) {
-        if (bytes[index] >= 0x80) return false;
+        if (bytes[index] >= 0x80) return wideMark;
         std::size_t first = index;
         while (first > 0 && isAlphanumeric(bytes[first - 1]))
             --first;
@@ -95,12 +96,21 @@ bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts) {
         while (end < size && isAlphanumeric(bytes[end]))
             ++end;
         const unsigned char begins = bytes[first] | 0x20; // lower case, for a letter
-        if (begins > '9' && starts.find(char(begins)) != std::string_view::npos)
-            for (std::size_t inWord = first; inWord < end; ++inWord)
-                if (bytes[inWord] > '9') return false; // a letter beside the digit
+        if (begins > '9') marks |= std::int64_t(1) << (begins - 'a');
         index = end;
     }
-    return true;
+    return marks;
+}
+
+std::int64_t marksAgainst(std::string_view starts) {
+    std::int64_t against = wideMark;
+    for (char start : starts)
+        if (start >= 'a' && start <= 'z') against |= std::int64_t(1) << (start - 'a');
+    return against;
+}
+
+bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts) {
+    return marksReadAsMatcher(textMarks(utf8), starts);
 }
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 struct sqlite3;
@@ -21,5 +22,17 @@ bool addHeldTermsFunction(sqlite3* connection);
 // as a word of the query does (the two stemmers are held to agree on words of letters; a word
 // begun otherwise is held by neither, and both count it as one word of a phrase's run).
 bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts);
+
+// What decides whether the index's words of a text are the matcher's, whatever the query, kept
+// beside each passage as "text_marks" so that the text need not be read to know it: bit i for
+// each letter 'a' + i that begins a word mixing letters and digits, or `wideMark` alone when the
+// text holds anything beyond ASCII.
+inline constexpr std::int64_t wideMark = std::int64_t(1) << 26;
+std::int64_t textMarks(std::string_view utf8);
+// The marks that keep the index from telling a query whose words begin with `starts`.
+std::int64_t marksAgainst(std::string_view starts);
+inline bool marksReadAsMatcher(std::int64_t marks, std::string_view starts) {
+    return (marks & marksAgainst(starts)) == 0;
+}
 
 } // namespace lumera

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Library/Store/LibrarySchema.h"
 #include "Library/Store/MemoryForget.h"
 #include "Model/Clock.h"
 #include "Platform/Error.h"
@@ -47,7 +48,7 @@ public:
     static constexpr const char* folderName = "Backups";
     static constexpr int keptDays = 14;
     static constexpr double keptSeconds = keptDays * 86400.0;
-    static constexpr int newestSchema = 28;
+    static constexpr int newestSchema = LibrarySchema::currentVersion;
 
     explicit LibraryBackups(const QString& databasePath, Clock now = systemClock());
 

@@ -104,7 +104,8 @@ std::vector<Step> migrations(const Clock& now) {
             step25,
             step26,
             step27,
-            step28};
+            step28,
+            step29};
 }
 
 } // namespace lumera::LibrarySchema

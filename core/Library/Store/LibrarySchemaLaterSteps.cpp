@@ -1,4 +1,5 @@
-// Schema steps 15 to 28.
+// Schema steps 15 to 29.
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibrarySchemaSteps.h"
 #include "Library/Store/SQLiteDatabase.h"
@@ -250,6 +251,26 @@ void step27(SQLiteDatabase& db) {
 
 void step28(SQLiteDatabase& db) {
     db.execute("ALTER TABLE highlights ADD COLUMN why TEXT;");
+}
+
+// Every passage's text marks, taken from the index's own copy of its text: a library indexed
+// before them searches as fast as one indexed after. A passage left without them (NULL) has its
+// text read at every search instead.
+void step29(SQLiteDatabase& db) {
+    db.execute("ALTER TABLE passages ADD COLUMN text_marks INTEGER;");
+    const bool indexed =
+        db.first<bool>("SELECT 1 FROM sqlite_master WHERE name = 'passages_fts_content'", {},
+                       [](const SQLiteDatabase::Row&) { return std::optional(true); })
+            .value_or(false);
+    if (!indexed) return;
+    std::vector<std::pair<std::int64_t, std::int64_t>> marked;
+    db.each("SELECT id, c1 FROM passages_fts_content", {}, [&](const SQLiteDatabase::Row& row) {
+        marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
+        return true;
+    });
+    for (const auto& [id, marks] : marked)
+        db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
+               {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
 }
 
 } // namespace lumera::LibrarySchemaSteps

@@ -1,5 +1,6 @@
 #include "Library/Store/MarginThreadStore.h"
 
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/StoredText.h"
 #include "Model/RestingOn.h"
@@ -103,14 +104,15 @@ void writeNote(SQLiteDatabase& database, const MarginThread& thread, std::int64_
     database.run("DELETE FROM passages WHERE thread_id = ?", {Value::uuid(thread.id)});
     const QString text = thread.noteText();
     if (!text.isEmpty()) {
-        database.run("INSERT INTO passages (document_key, block, heading, thread_id) VALUES (?, "
-                     "-1, ?, ?)",
+        std::string stored = nfc(text).toStdString();
+        database.run("INSERT INTO passages (document_key, block, heading, thread_id, text_marks) "
+                     "VALUES (?, -1, ?, ?, ?)",
                      {Value::integer(documentKey),
                       thread.range ? Value::text(nfc(thread.range->quote)) : Value::null(),
-                      Value::uuid(thread.id)});
+                      Value::uuid(thread.id), Value::integer(textMarks(stored))});
         database.run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, ?, ?)",
                      {Value::integer(database.lastInsertRowId()),
-                      Value::text(nfc(thread.noteContext())), Value::text(nfc(text))});
+                      Value::text(nfc(thread.noteContext())), Value::text(std::move(stored))});
     }
     database.run("UPDATE margin_threads SET passages_state = 1 WHERE id = ?",
                  {Value::uuid(thread.id)});

@@ -1,5 +1,6 @@
 // The passage index: one passage per block with text, written with every save of a document,
 // and a backfill for documents stored while the index was empty or reset.
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/MarginThreadStore.h"
 #include "Library/Store/StoredText.h"
@@ -23,13 +24,16 @@ void LibraryDatabase::writePassages(const Document& document, std::int64_t key) 
     for (const IndexedPassage& passage : passagesOf(document)) {
         std::optional<QString> heading;
         if (passage.heading) heading = nfc(*passage.heading);
-        database.run("INSERT INTO passages (document_key, block, heading) VALUES (?, ?, ?)",
+        std::string text = nfc(passage.text).toStdString();
+        database.run("INSERT INTO passages (document_key, block, heading, text_marks) VALUES (?, "
+                     "?, ?, ?)",
                      {Value::integer(key), Value::integer(passage.block),
-                      heading ? Value::text(*heading) : Value::null()});
+                      heading ? Value::text(*heading) : Value::null(),
+                      Value::integer(textMarks(text))});
         const QString context = heading ? title + middleDot + *heading : title;
         database.run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, ?, ?)",
                      {Value::integer(database.lastInsertRowId()), Value::text(context),
-                      Value::text(nfc(passage.text))});
+                      Value::text(std::move(text))});
     }
     database.run("UPDATE documents SET passages_state = 1 WHERE key = ?", {Value::integer(key)});
 }

@@ -71,3 +71,26 @@ TEST(PassageHeldTerms, OnlyAWordOfDigitsBegunAsAQueryWordIsReadAgain) {
     for (const Case& c : cases)
         EXPECT_EQ(indexReadsAsMatcher(c.text, c.starts), c.expected) << c.text << " / " << c.starts;
 }
+
+// The marks kept beside a passage say the same without a query: the first letters of its words
+// of letters and digits, or only that it holds more than ASCII.
+TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginMixedWords) {
+    const auto letter = [](char start) { return std::int64_t(1) << (start - 'a'); };
+    struct Case {
+        std::string text;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"In 1999 and in 2024, 40 readers came; 7up.", 0},
+        {"mp3 players", letter('m')},
+        {"Mp3 players, x86 and B2", letter('m') | letter('x') | letter('b')},
+        {"x86 and caf\u00e9", wideMark},
+        {"caf\u00e9 and mp3", wideMark},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textMarks(c.text), c.expected) << c.text;
+    EXPECT_TRUE(marksReadAsMatcher(letter('m'), "pr"));
+    EXPECT_FALSE(marksReadAsMatcher(letter('m'), "pm"));
+    EXPECT_FALSE(marksReadAsMatcher(wideMark, ""));
+}

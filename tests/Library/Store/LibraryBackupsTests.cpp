@@ -167,7 +167,9 @@ TEST_F(LibraryBackupsTest, RestoreRefusesUnreadableOrNewerCopiesAndChangesNothin
     QString unversioned =
         makeDatabase(QDir(b.folder()).filePath("library-20240131T142530Z-v0.sqlite"), 0);
     QString newer =
-        makeDatabase(QDir(b.folder()).filePath("library-20240131T142531Z-v29.sqlite"), 29);
+        makeDatabase(QDir(b.folder()).filePath(QString("library-20240131T142531Z-v%1.sqlite")
+                                                   .arg(LibraryBackups::newestSchema + 1)),
+                     LibraryBackups::newestSchema + 1);
     // A flipped bit in the version's top byte.
     QString flipped = makeDatabase(
         QDir(b.folder()).filePath("library-20240131T142534Z-v16777244.sqlite"), 0x0100001C);
@@ -189,7 +191,8 @@ TEST_F(LibraryBackupsTest, RestoreRefusesUnreadableOrNewerCopiesAndChangesNothin
         b.restore(*b.backup(QFileInfo(newer).fileName()));
         ADD_FAILURE();
     } catch (const LibraryStoreError& error) {
-        EXPECT_EQ(error, LibraryStoreError::newerSchema(29, 28));
+        EXPECT_EQ(error, LibraryStoreError::newerSchema(LibraryBackups::newestSchema + 1,
+                                                        LibraryBackups::newestSchema));
     }
     EXPECT_EQ(contentOf(databasePath()), "library.sqlite");
     EXPECT_TRUE(QDir(b.folder()).entryList({"replaced-*"}, QDir::Dirs).isEmpty());

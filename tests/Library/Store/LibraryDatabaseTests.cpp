@@ -1,6 +1,8 @@
 #include "Library/LibraryTestSupport.h"
 #include "Library/Store/LibraryBackups.h"
+#include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/LibrarySchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +55,7 @@ const std::map<QString, QStringList> finalTables = {
      {"id", "document_key", "project_key", "folder_id", "page", "parent_id", "added_at"}},
     {"project_sources",
      {"id", "project_key", "kind", "document_key", "title", "location", "added_at", "file_count"}},
-    {"passages", {"id", "document_key", "block", "heading", "thread_id"}},
+    {"passages", {"id", "document_key", "block", "heading", "thread_id", "text_marks"}},
     {"passages_fts", {"context", "text"}},
     {"highlights", {"id",          "kind",           "text",        "original",    "sentence",
                     "sentence_id", "block",          "claim_id",    "sources",     "document_key",
@@ -80,7 +82,7 @@ TEST_F(LibraryDatabaseTest, NewFileGetsExactlyTheCurrentSchemaAndNoCopy) {
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_TRUE(library.isMigrated());
-    EXPECT_EQ(db.userVersion(), 28);
+    EXPECT_EQ(db.userVersion(), LibrarySchema::currentVersion);
     // Full-text tables keep shadow tables of their own; only ours are compared.
     QStringList tables = texts(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
                                    "AND name NOT LIKE '%fts_%' ORDER BY name");
@@ -107,7 +109,7 @@ TEST_F(LibraryDatabaseTest, NewFileGetsExactlyTheCurrentSchemaAndNoCopy) {
 TEST_F(LibraryDatabaseTest, CurrentFileReopensWithoutStepsOrCopies) {
     { LibraryDatabase first(path(), time.clock()); }
     LibraryDatabase second(path(), time.clock());
-    EXPECT_EQ(second.connection().userVersion(), 28);
+    EXPECT_EQ(second.connection().userVersion(), LibrarySchema::currentVersion);
     EXPECT_TRUE(copies().isEmpty());
 }
 
@@ -115,14 +117,16 @@ TEST_F(LibraryDatabaseTest, NewerFileIsRefusedUntouched) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     {
         SQLiteDatabase db(path());
-        db.execute("CREATE TABLE t(a); PRAGMA user_version = 29");
+        db.execute("CREATE TABLE t(a); PRAGMA user_version = " +
+                   std::to_string(LibrarySchema::currentVersion + 1));
     }
     QByteArray before = fileBytes();
     try {
         LibraryDatabase library(path(), time.clock());
         FAIL();
     } catch (const LibraryStoreError& error) {
-        EXPECT_EQ(error, LibraryStoreError::newerSchema(29, 28));
+        EXPECT_EQ(error, LibraryStoreError::newerSchema(LibrarySchema::currentVersion + 1,
+                                                        LibrarySchema::currentVersion));
     }
     EXPECT_EQ(fileBytes(), before);
     EXPECT_FALSE(QFile::exists(path() + "-wal"));
@@ -148,13 +152,42 @@ TEST_F(LibraryDatabaseTest, OlderFileIsCopiedOnceThenMigrated) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     makeLibraryAtVersion(path(), 12, time.clock());
     LibraryDatabase library(path(), time.clock());
-    EXPECT_EQ(library.connection().userVersion(), 28);
+    EXPECT_EQ(library.connection().userVersion(), LibrarySchema::currentVersion);
     QStringList made = copies();
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0].endsWith("-v12.sqlite"));
     SQLiteDatabase copy(QDir(backups()).filePath(made[0]));
     EXPECT_EQ(copy.userVersion(), 12);
     EXPECT_EQ(QFileInfo(backups()).permissions() & 0x0077, 0); // no group or other bits
+}
+
+// A library indexed before passages kept their text marks gets them from the index's own copy
+// of each text as it opens, and its search still finds what the texts hold.
+TEST_F(LibraryDatabaseTest, PassagesIndexedBeforeTheirMarksGetThemFromTheirText) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), LibrarySchema::currentVersion - 1, time.clock());
+    {
+        SQLiteDatabase old(path());
+        old.execute(R"sql(
+INSERT INTO documents
+    (key, id, title, source_kind, created_at, word_count, token_count, blocks_hash, passages_state)
+    VALUES (1, '6f1c2a1e-0b7d-4a55-9a3e-2d7f1b9c4e01', 'Players', 'file', 0, 9, 9, 'h', 1);
+INSERT INTO passages (id, document_key, block, heading)
+    VALUES (1, 1, 0, NULL), (2, 1, 1, NULL), (3, 1, 2, NULL);
+INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'players of records'),
+    (2, 'Players', 'mp3 players'), (3, 'Players', 'café players');
+)sql");
+    }
+    LibraryDatabase library(path(), time.clock());
+    auto& db = library.connection();
+    EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
+              QStringList({"0", QString::number(1 << ('m' - 'a')), QString::number(wideMark)}));
+    const auto query = PassageSearch::query("players", Date{}, Calendar{"UTC", "en_US"});
+    ASSERT_TRUE(query);
+    const auto found = library.passagesAndAbsent(*query, PassageSearch::Scope::library, 8);
+    ASSERT_EQ(found.hits.size(), 3u);
+    for (const PassageHit& hit : found.hits)
+        EXPECT_EQ(hit.coverage, 1) << hit.text.toStdString();
 }
 
 TEST_F(LibraryDatabaseTest, FailedStepRollsBackAndLeavesTheVersionOfTheLastStepDone) {
@@ -227,7 +260,7 @@ TEST_F(LibraryDatabaseTest, TwoOpeningsOfANewLibraryAtOnceBothSucceed) {
         second.join();
         EXPECT_EQ(failures, std::vector<std::string>(2)) << "round " << round;
         SQLiteDatabase opened(file);
-        EXPECT_EQ(opened.userVersion(), 28);
+        EXPECT_EQ(opened.userVersion(), LibrarySchema::currentVersion);
     }
 }
 
@@ -295,7 +328,8 @@ TEST_F(LibraryDatabaseTest, TheLibraryIsTheOwnersAlone) {
     {
         LibraryDatabase library(path(), time.clock());
         const LibraryBackup copy =
-            LibraryBackups(path(), time.clock()).copy(library.connection(), 28);
+            LibraryBackups(path(), time.clock())
+                .copy(library.connection(), LibrarySchema::currentVersion);
         for (const QString& file : {path(), path() + "-wal", path() + "-shm", copy.url})
             EXPECT_EQ(mode(file), 0600u) << file.toStdString();
         for (const QString& made : {support, backups()})
