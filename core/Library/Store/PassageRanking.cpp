@@ -49,6 +49,9 @@ constexpr int heldColumn = 7;
 constexpr int matchesColumn = 8;
 // 1 where the text is longer than `longText` words and left unread, its column NULL.
 constexpr int deferredColumn = 9;
+// The passage's text marks, which tell without its text whether the index's words are the
+// matcher's; NULL where the passage was written without them.
+constexpr int marksColumn = 10;
 // A text of more words than this is read only where the ranking could need what it holds: a
 // long text ranks low, and reading one (a test log of nine million characters) cost more than
 // all the other candidates together.
@@ -110,27 +113,28 @@ std::vector<QString> itemsOf(const PassageSearch::Query& query) {
 }
 
 // Whether the index's places of the query's phrases tell which items a passage's text holds as
-// the matcher would: the expression is the items in order, one phrase each; every item is
-// words of ASCII letters, which both stemmers take alike; and each item is a prefix in the
-// expression exactly where the matcher takes it as one. Otherwise every text is matched.
+// the matcher would: the expression is the phrases, or else the terms, in order, one phrase each
+// (terms beside phrases are told by `itemsExpression`); every item is words of ASCII letters,
+// which both stemmers take alike; and each term is a prefix in the expression exactly where the
+// matcher takes it as one. Otherwise every text is matched.
 bool indexTellsItems(const PassageSearch::Query& query) {
     const bool phrases = !query.phrases.empty();
-    if (phrases && !query.terms.empty()) return false; // the expression holds the phrases alone
-    const std::vector<QString>& items = phrases ? query.phrases : query.terms;
+    const std::vector<QString> items = itemsOf(query);
     if (items.empty() || items.size() > std::size_t(heldTermsMostPhrases)) return false;
     QStringList written;
-    for (const QString& item : items)
-        written.append(PassageSearch::ftsString(item));
+    for (const QString& phrase : query.phrases)
+        written.append(PassageSearch::ftsString(phrase));
     if (query.fts != (phrases ? written.join(QStringLiteral(" AND "))
                               : PassageSearch::termsExpression(query.terms)))
         return false;
-    for (const QString& item : items) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const QString& item = items[index];
         const std::vector<QString> words = PassageSearch::words(item);
         if (words.empty()) return false;
         for (const QString& word : words)
             for (QChar unit : word)
                 if (unit < QLatin1Char('a') || unit > QLatin1Char('z')) return false;
-        if (phrases) continue;
+        if (index >= query.terms.size()) continue;
         // The expression makes a term a prefix by its written length; the matcher a word by its
         // stem's length, and a term of several words always.
         const bool writtenPrefix = PassageSearch::isPrefix(PassageSearch::bare(item));
@@ -139,6 +143,26 @@ bool indexTellsItems(const PassageSearch::Query& query) {
         if (writtenPrefix != matchedPrefix) return false;
     }
     return true;
+}
+
+// The first letters of the query's words, where the index tells its items.
+std::string startsOf(const PassageSearch::Query& query) {
+    std::string starts;
+    if (!indexTellsItems(query)) return starts;
+    for (const QString& item : itemsOf(query))
+        for (const QString& word : PassageSearch::words(item))
+            if (starts.find(char(word.front().unicode())) == std::string::npos)
+                starts += char(word.front().unicode());
+    return starts;
+}
+
+// Where the expression holds the query's phrases and terms stand beside them: an expression of
+// the same rows whose phrases are the items in order, the terms first, so that the index's
+// places tell a text's terms too. Empty where the query's own expression is that already.
+QString itemsExpression(const PassageSearch::Query& query) {
+    if (query.phrases.empty() || query.terms.empty() || !indexTellsItems(query)) return {};
+    return QStringLiteral("(") + PassageSearch::termsExpression(query.terms) +
+           QStringLiteral(") AND (") + query.fts + QStringLiteral(")");
 }
 
 // Whether the expression is the query's one phrase while the query holds words beside it: the
@@ -158,6 +182,7 @@ std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
 struct Candidate {
     std::int64_t id = 0;
     std::optional<std::int64_t> held; // what the index places in its text, as held_terms gives it
+    std::optional<std::int64_t> marks; // its text marks, where stored
     bool deferred = false;            // its text not read yet: it holds none of the items so far
     std::int64_t document = 0; // the document's key
     // The places of its section and of its document among those read, in the order first read.
@@ -197,16 +222,17 @@ void weigh(Candidate& candidate, const std::vector<double>& weights, double sum)
 // once.
 class CandidateReader {
 public:
-    CandidateReader(PassageSearch::Matcher& matcher, std::size_t items, std::size_t expectedRows)
-        : matcher_(matcher), items_(items), indexTells_(indexTellsItems(matcher.query())) {
+    // `itemsHeld`: by passage, the items the index places in its text, where the expression
+    // holds only the phrases; a passage not there holds none of the terms.
+    CandidateReader(PassageSearch::Matcher& matcher, std::size_t items, std::size_t expectedRows,
+                    const std::optional<QHash<std::int64_t, std::int64_t>>& itemsHeld)
+        : matcher_(matcher), items_(items),
+          indexTells_(indexTellsItems(matcher.query()) &&
+                      (itemsHeld || itemsExpression(matcher.query()).isEmpty())),
+          starts_(startsOf(matcher.query())), itemsHeld_(itemsHeld),
+          terms_(int(matcher.query().terms.size())) {
         sections_.reserve(qsizetype(expectedRows));
         documents_.reserve(qsizetype(expectedRows));
-        // The index tells only items of ASCII letters: their words' first letters.
-        if (indexTells_)
-            for (const QString& item : itemsOf(matcher.query()))
-                for (const QString& word : PassageSearch::words(item))
-                    if (starts_.find(char(word.front().unicode())) == std::string::npos)
-                        starts_ += char(word.front().unicode());
     }
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
@@ -219,7 +245,15 @@ public:
         const std::optional<std::vector<bool>>& around = around_[candidate.section];
         if (!around) return std::nullopt;
         candidate.documentPlace = documentPlaceOf(candidate.document);
-        if (!row.isNull(heldColumn)) candidate.held = row.integer(heldColumn);
+        if (!row.isNull(heldColumn)) {
+            candidate.held = row.integer(heldColumn);
+            if (itemsHeld_) {
+                const auto told = itemsHeld_->constFind(candidate.id);
+                candidate.held =
+                    told != itemsHeld_->cend() ? *told : *candidate.held << terms_;
+            }
+        }
+        if (!row.isNull(marksColumn)) candidate.marks = row.integer(marksColumn);
         candidate.deferred = row.integer(deferredColumn) != 0;
         hold(candidate, candidate.deferred ? std::vector<bool>(items_) : inText(candidate, row, 5));
         candidate.score = row.real(rankColumn);
@@ -237,9 +271,11 @@ public:
 
 private:
     // Where the index's words are the matcher's, its places tell what the text holds; any other
-    // text is matched again.
+    // text is matched again. The marks tell it without the text, which is then not read.
     std::vector<bool> inText(const Candidate& candidate, const Row& row, int column) {
-        if (indexTells_ && candidate.held && indexReadsAsMatcher(row.utf8(column), starts_))
+        if (indexTells_ && candidate.held &&
+            (candidate.marks ? marksReadAsMatcher(*candidate.marks, starts_)
+                             : indexReadsAsMatcher(row.utf8(column), starts_)))
             return heldFlags(*candidate.held, items_);
         return matcher_.found(row.text(column).value_or(QString()));
     }
@@ -283,6 +319,8 @@ private:
     std::size_t items_;
     bool indexTells_;
     std::string starts_; // the first letters of the query's words, where the index tells
+    const std::optional<QHash<std::int64_t, std::int64_t>>& itemsHeld_;
+    int terms_;
     QHash<RankingSectionKey, std::size_t> sections_;
     // By section place: what its title and heading hold; absent when its document cannot be a
     // hit.
@@ -596,7 +634,7 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
     conditions.values.push_back(Value::integer(std::int64_t(std::max(limit, 0)) * rowsPerHit));
     if (!ranked) {
         return {std::string(candidateColumns) +
-                    "passages_fts.text, 0, NULL, NULL, 0\nFROM passages_fts\n"
+                    "passages_fts.text, 0, NULL, NULL, 0, NULL\nFROM passages_fts\n"
                     "JOIN passages ON passages.id = passages_fts.rowid\n"
                     "JOIN documents ON documents.key = passages.document_key\n"
                     "LEFT JOIN read_documents ON read_documents.document_key = documents.key\n" +
@@ -628,15 +666,21 @@ LibraryDatabase::Statement LibraryDatabase::rankingStatement(const PassageSearch
                 "\n" + from + "    " + where + ")\n    ORDER BY rank LIMIT ?";
     else
         found = ranking + ", NULL AS matches\n" + from + "    " + where + " ORDER BY rank LIMIT ?";
-    // A long text's column is not read at all: its record is found, its pages are not.
+    // A text is read only where its marks leave the index unable to tell what it holds; a long
+    // one not even then, until the ranking needs it.
+    std::string needsText = "1";
+    if (indexTellsItems(query))
+        needsText = "(passages.text_marks IS NULL OR found.held IS NULL OR "
+                    "passages.text_marks & " +
+                    std::to_string(marksAgainst(startsOf(query))) + " != 0)";
     const std::string tokens = std::to_string(longText);
-    return {std::string(candidateColumns) + "CASE WHEN found.tokens <= " + tokens + " THEN " +
-                storedText + " END, found.rank, found.held, found.matches, found.tokens > " +
-                tokens + "\nFROM (" + found +
+    return {std::string(candidateColumns) + "CASE WHEN " + needsText + " AND found.tokens <= " +
+                tokens + " THEN (SELECT c1 FROM passages_fts_content WHERE id = found.id) END, " +
+                "found.rank, found.held, found.matches, " + needsText + " AND found.tokens > " +
+                tokens + ", passages.text_marks\nFROM (" + found +
                 ") AS found\n"
                 "CROSS JOIN passages ON passages.id = found.id\n"
-                "CROSS JOIN documents ON documents.key = passages.document_key\n"
-                "CROSS JOIN passages_fts_content AS passage_text ON passage_text.id = found.id",
+                "CROSS JOIN documents ON documents.key = passages.document_key",
             std::move(conditions.values)};
 }
 
@@ -661,7 +705,23 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         PassageSearch::Matcher matcher(query);
         const std::size_t expectedRows =
             std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit, reservedCandidates);
-        CandidateReader reader(matcher, items.size(), expectedRows);
+        // Terms beside phrases: which of them each text holds, told by the index.
+        std::optional<QHash<std::int64_t, std::int64_t>> itemsHeld;
+        if (const QString expression = itemsExpression(query); ranked && !expression.isEmpty()) {
+            try {
+                QHash<std::int64_t, std::int64_t> told;
+                database.each("SELECT rowid, held_terms(passages_fts) FROM passages_fts WHERE "
+                              "passages_fts MATCH ?",
+                              {Value::text(expression)}, [&](const Row& row) {
+                                  told.insert(row.integer(0), row.integer(1));
+                                  return true;
+                              });
+                itemsHeld = std::move(told);
+            } catch (const LibraryStoreError& error) {
+                if (!isRejectedExpression(error)) throw;
+            }
+        }
+        CandidateReader reader(matcher, items.size(), expectedRows, itemsHeld);
         std::vector<Candidate> candidates;
         candidates.reserve(expectedRows);
         bool matched = false;

@@ -168,8 +168,14 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
                                          "Readers walk the Stra\u00dfe daily."})));
     save(document("River", paragraphs({"The river delta floods its banks.",
                                        "Delta of the river, readers.", "An ox and an mp3."})));
+    save(document("Banks", {heading("h", "Readers"),
+                            paragraph("b1", "A river delta of banks and readers."),
+                            paragraph("b2", "The river delta, its mp3 banks."),
+                            paragraph("b3", "Café banks by the river delta.")}));
     const Query phrase = phraseWith("river delta");
     const Query mixed = phraseWith("river delta", {"readers"});
+    // Terms beside the phrase, of other weights, held in the text, the heading or neither.
+    const Query mixedTerms = phraseWith("river delta", {"banks", "readers", "floods"});
     Query twoPhrases;
     twoPhrases.phrases = {"culture", "readers"};
     twoPhrases.fts = "\"culture\" AND \"readers\"";
@@ -177,7 +183,7 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
          {terms({"reading", "caf\u00e9"}), terms({"read", "mp3"}), terms({"ies", "sky"}),
           terms({"e-mail", "arrive"}), terms({"reader", "culture"}), terms({"reader", "strasse"}),
           terms({"ox", "an"}), phrase,
-          mixed, twoPhrases}) {
+          mixed, mixedTerms, twoPhrases}) {
         const auto weights = library->termWeights(query).weights;
         const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
         const auto hits = library->passagesAndAbsent(query, Scope::library, 20).hits;
@@ -497,16 +503,36 @@ protected:
         sql().run("INSERT INTO passages_fts (rowid, context, text) VALUES (?, 'note', ?)",
                   {Value::integer(sql().lastInsertRowId()), Value::text(text)});
     }
-    // Each row as one line of text, so that a difference reads plainly.
-    std::vector<std::string> rows(const LibraryDatabase::Statement& statement) {
-        return sql().query<std::string>(statement.sql, statement.values,
-                                        [](const SQLiteDatabase::Row& row) {
-                                            QStringList columns;
-                                            for (int column = 0; column < 6; ++column)
-                                                columns.append(row.text(column).value_or("NULL"));
-                                            columns.append(QString::number(row.real(6), 'g', 17));
-                                            return std::optional(columns.join('|').toStdString());
-                                        });
+    // Each row as one line of text, so that a difference reads plainly. The search's own
+    // statement leaves a text out where the passage's marks let the index tell what it holds:
+    // there it stands as the text stored.
+    std::vector<std::string> rows(const LibraryDatabase::Statement& statement,
+                                  bool search = false) {
+        std::vector<std::int64_t> toldByMarks;
+        std::vector<std::string> made = sql().query<std::string>(
+            statement.sql, statement.values, [&](const SQLiteDatabase::Row& row) {
+                QStringList columns;
+                for (int column = 0; column < 6; ++column)
+                    columns.append(row.text(column).value_or("NULL"));
+                if (search && row.isNull(5) && !row.isNull(10)) {
+                    toldByMarks.push_back(row.integer(0));
+                    columns[5] = "TOLD";
+                }
+                columns.append(QString::number(row.real(6), 'g', 17));
+                return std::optional(columns.join('|').toStdString());
+            });
+        for (std::size_t index = 0, told = 0; index < made.size() && told < toldByMarks.size();
+             ++index) {
+            const std::size_t at = made[index].find("|TOLD|");
+            if (at == std::string::npos) continue;
+            const auto text = sql().first<std::string>(
+                "SELECT c1 FROM passages_fts_content WHERE id = ?",
+                {Value::integer(toldByMarks[told++])}, [](const SQLiteDatabase::Row& row) {
+                    return std::optional(std::string(row.utf8(0)));
+                });
+            made[index].replace(at + 1, 4, text.value_or("NULL"));
+        }
+        return made;
     }
 };
 
@@ -527,7 +553,8 @@ TEST_F(RankingStatement, GivesTheRowsOfTheOneStatementInTheSameOrder) {
         for (Scope scope : {Scope(Scope::library), Scope(Scope::read)})
             for (int limit : {1, 2, 5, 40}) {
                 const auto expected = rows(plainStatement(query, scope, limit));
-                EXPECT_EQ(rows(LibraryDatabase::rankingStatement(query, scope, limit)), expected)
+                EXPECT_EQ(rows(LibraryDatabase::rankingStatement(query, scope, limit), true),
+                          expected)
                     << query.fts.toStdString() << " " << scope.rawValue().toStdString() << " "
                     << limit;
                 compared += int(expected.size());
