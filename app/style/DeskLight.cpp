@@ -113,6 +113,9 @@ DeskTones DeskTones::of(Appearance appearance) {
 
 DeskLight::DeskLight(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It covers every pixel it is asked to paint: the window behind it fills no background
+    // under each small update only for the desk to paint over it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QString());
     connect(&AppearanceState::shared(), &AppearanceState::changed, this, [this] {

@@ -1,10 +1,12 @@
 #include "style/Appearance.h"
 #include "style/DeskLight.h"
+#include "PaintRects.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QTest>
 #include <QSizeF>
 #include <QTimer>
 #include <algorithm>
@@ -216,6 +218,30 @@ TEST(DeskLight, ARegionOfManyRectanglesIsDrawnInEachAndNowhereElse) {
             }
         }
     EXPECT_EQ(inside, 50 * 40 + 120 * 10 + 300 * 100);
+}
+
+// The desk covers all it is asked to paint: the window behind it draws nothing there, where
+// it filled its background under every small update only for the desk to paint over it, and
+// still draws where the desk does not lie.
+TEST(DeskLight, TheWindowBehindTheDeskDrawsNothingWhereTheDeskLies) {
+    QWidget top;
+    top.resize(400, 300);
+    auto* desk = new DeskLight(&top);
+    desk->setGeometry(0, 0, 400, 260);
+    auto* label = new QWidget(&top);
+    label->setGeometry(50, 50, 100, 20);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QTest::qWait(30);
+    testing::PaintRects behind, onDesk;
+    top.installEventFilter(&behind);
+    desk->installEventFilter(&onDesk);
+    label->update();
+    top.update(QRect(0, 240, 400, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(!behind.rects.empty(), 3000);
+    EXPECT_FALSE(behind.region().intersects(desk->geometry()));
+    EXPECT_TRUE(behind.region().contains(QPoint(10, 280))) << "below the desk the window draws";
+    EXPECT_TRUE(onDesk.region().contains(QRect(50, 50, 100, 20))) << "the desk draws under the label";
 }
 
 // A drift step repaints only where the light is seen: the desk less what opaque widgets

@@ -1,5 +1,5 @@
 #include "../../reader/ReaderTestSupport.h"
-#include "PaintRects.h"
+#include "../../style/PaintRects.h"
 #include "../../style/PictureDifference.h"
 #include "setup/welcome/HelloFigure.h"
 #include "style/Palette.h"

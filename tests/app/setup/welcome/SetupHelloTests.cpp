@@ -1,5 +1,5 @@
 #include "../../reader/ReaderTestSupport.h"
-#include "PaintRects.h"
+#include "../../style/PaintRects.h"
 #include "setup/welcome/HelloAsk.h"
 #include "setup/welcome/HelloBlur.h"
 #include "setup/welcome/HelloLines.h"

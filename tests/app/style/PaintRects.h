@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPaintEvent>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 namespace lumera::testing {
@@ -14,6 +15,11 @@ struct PaintRects : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
         return false;
+    }
+    QRegion region() const {
+        QRegion all;
+        for (const QRect& r : rects) all += r;
+        return all;
     }
 };
 
