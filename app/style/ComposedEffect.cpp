@@ -13,8 +13,14 @@ int EffectLook::blurStep(double blur) {
 
 void ComposedEffect::setLook(const EffectLook& look) {
     if (look == shown) return;
-    const bool reaches = EffectLook::blurStep(look.blur) != EffectLook::blurStep(shown.blur) ||
-                         look.dy != shown.dy || look.shadows != shown.shadows;
+    // A pictured look keeps the farthest reach it has had until it ends: a blur sharpening
+    // step by step would change it at each step, and each change draws the widget's whole
+    // parent again, where the widget's own update draws only as far as the look reaches.
+    Reach now{EffectLook::blurStep(look.blur), std::max(0.0, look.dy), std::min(0.0, look.dy)};
+    if (look.pictured && shown.pictured)
+        now = {std::max(now.step, reach.step), std::max(now.down, reach.down), std::min(now.up, reach.up)};
+    const bool reaches = now != reach || look.shadows != shown.shadows;
+    reach = now;
     shown = look;
     if (!shown.pictured) {
         picture = {};
@@ -72,12 +78,10 @@ QRectF ComposedEffect::boundingRectFor(const QRectF& rect) const {
     for (const PanelShadow& s : shown.shadows)
         bounds |= rect.adjusted(s.dx - s.reach(), s.dy - s.reach(), s.dx + s.reach(), s.dy + s.reach());
     // Room for the blur to spread and for the move.
-    const double spread = 2 * EffectLook::blurStep(shown.blur) / 4.0;
+    const double spread = 2 * reach.step / 4.0;
     bounds.adjust(-spread, -spread, spread, spread);
-    if (shown.dy > 0)
-        bounds.setBottom(bounds.bottom() + shown.dy);
-    else
-        bounds.setTop(bounds.top() + shown.dy);
+    bounds.setBottom(bounds.bottom() + reach.down);
+    bounds.setTop(bounds.top() + reach.up);
     return bounds;
 }
 

@@ -69,6 +69,14 @@ private:
     QPixmap blurred(QPixmap picture, QRectF* area);
 
     EffectLook shown;
+    // How far the look reaches beyond the widget: its blur's step and its move down and up.
+    struct Reach {
+        int step = 0;
+        double down = 0;
+        double up = 0;
+        friend bool operator==(const Reach&, const Reach&) = default;
+    };
+    Reach reach;
     // The picture of a pictured look, and its blur at the last step drawn.
     QPixmap picture;
     QPoint pictureAt;

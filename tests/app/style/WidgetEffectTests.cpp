@@ -3,12 +3,15 @@
 #include "style/OpacityTransition.h"
 #include "style/Settle.h"
 #include "style/WidgetEffect.h"
+#include "PaintRects.h"
 #include "PictureDifference.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -173,6 +176,47 @@ TEST(WidgetEffect, ABlurDrawnFromItsSmallSizeShowsTheSoftenedPicture) {
                 << "ratio " << ratio << ", radius " << radius;
             EXPECT_EQ(qAlpha(bordered.toImage().pixel(0, 0)), 0);
         }
+    }
+}
+
+// A soft look that sharpens and rises step by step keeps the reach it began with until it
+// ends: each step draws again only within that reach, not the widget's whole parent, and
+// once it is at rest the screen shows the widget plainly, no spread of the blur left behind.
+TEST(WidgetEffect, ASoftLookComingInDrawsAgainOnlyWithinItsReach) {
+    struct Case {
+        const char* name;
+        double drop;
+    };
+    for (const Case& c : {Case{"sharpening", 0}, Case{"sharpening as it rises", 8}}) {
+        Ground g;
+        g.ground.resize(240, 240);
+        auto* far = new QWidget(&g.ground);
+        far->setGeometry(180, 180, 40, 40);
+        g.ground.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.ground));
+        g.effect().setSoftLook(6, 0.2, c.drop);
+        QTest::qWait(30);
+        testing::PaintRects ground, beside;
+        g.ground.installEventFilter(&ground);
+        far->installEventFilter(&beside);
+        for (int step = 1; step <= 7; ++step) {
+            const double left = 1 - step / 8.0;
+            g.effect().setSoftLook(6 * left, 1 - 0.8 * left, c.drop * left);
+            QTest::qWait(5);
+        }
+        QTest::qWait(30);
+        EXPECT_TRUE(beside.rects.empty()) << c.name << ": a widget away from the look is not drawn again";
+        ASSERT_FALSE(ground.rects.empty()) << c.name;
+        // The square, its blur spread 12 points about it and its drop below.
+        EXPECT_TRUE(ground.region().contains(QPoint(22, 60))) << c.name << ": the spread is drawn again";
+        EXPECT_FALSE(ground.region().intersects(QRect(120, 120, 120, 120))) << c.name;
+
+        g.effect().setSoftLook(0, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.square->graphicsEffect(), 3000);
+        QTest::qWait(30);
+        const QImage screen = g.ground.screen()->grabWindow(g.ground.winId()).toImage();
+        const QImage plain = g.ground.grab().toImage();
+        EXPECT_EQ(largestDifference(screen, plain), 0) << c.name << ": the screen at rest is the plain drawing";
     }
 }
 
