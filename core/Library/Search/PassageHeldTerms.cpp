@@ -1,8 +1,14 @@
 #include "Library/Search/PassageHeldTerms.h"
 
+#include "Library/Search/PassageMatcher.h"
+
+#include <QString>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
+#include <type_traits>
+#include <vector>
 
 namespace lumera {
 
@@ -62,6 +68,89 @@ std::size_t digitOrWideByte(const unsigned char* bytes, std::size_t from, std::s
     return size;
 }
 
+bool isAlphanumericByte(unsigned char unit) {
+    return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') ||
+           (unit >= 'A' && unit <= 'Z');
+}
+
+// The index's own tokenizer, without its stemmer (which keeps a word's first letter): made once
+// on a connection of its own and kept, used by one caller at a time (it folds into a buffer of
+// its own).
+class IndexTokenizer {
+public:
+    static IndexTokenizer& shared() {
+        static IndexTokenizer tokenizer;
+        return tokenizer;
+    }
+
+    // Calls `token` with each word the index makes of `utf8`; false where no tokenizer is there.
+    template <class Token> bool tokens(std::string_view utf8, Token&& token) {
+        const std::lock_guard lock(mutex_);
+        if (!made_) return false;
+        using Callback = decltype(token);
+        const auto each = [](void* context, int, const char* bytes, int size, int, int) {
+            (*static_cast<std::remove_reference_t<Callback>*>(context))(std::string_view(bytes, std::size_t(size)));
+            return SQLITE_OK;
+        };
+        return methods_.xTokenize(made_, &token, FTS5_TOKENIZE_DOCUMENT, utf8.data(),
+                                  int(utf8.size()), each) == SQLITE_OK;
+    }
+
+private:
+    IndexTokenizer() {
+        if (sqlite3_open_v2(":memory:", &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
+                            nullptr) != SQLITE_OK)
+            return;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(connection_, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
+            return;
+        fts5_api* api = nullptr;
+        sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        void* data = nullptr;
+        if (!api || api->xFindTokenizer(api, "unicode61", &data, &methods_) != SQLITE_OK) return;
+        // As passages_fts is made.
+        const char* arguments[] = {"remove_diacritics", "2"};
+        if (methods_.xCreate(data, arguments, 2, &made_) != SQLITE_OK) made_ = nullptr;
+    }
+
+    std::mutex mutex_;
+    sqlite3* connection_ = nullptr; // open for as long as the tokenizer is used
+    fts5_tokenizer methods_{};
+    Fts5Tokenizer* made_ = nullptr;
+};
+
+// The marks of a run of letters, digits and characters beyond ASCII: the letters that begin its
+// words as the index or the matcher takes them, or `wideMark` where the two split it into a
+// different count of words (a run of words would then be broken in one and not in the other).
+// Both split at ASCII characters that are no part of a word, so a run is taken alone.
+std::int64_t wideRunMarks(std::string_view run) {
+    const QString text = QString::fromUtf8(run.data(), qsizetype(run.size()));
+    // Bytes that are not UTF-8 are read apart by the two.
+    if (text.toUtf8() != QByteArrayView(run.data(), qsizetype(run.size()))) return wideMark;
+    // A mark first may join the character before it when the matcher folds.
+    const char32_t first = text.front().isHighSurrogate() && text.size() > 1
+                               ? QChar::surrogateToUcs4(text[0], text[1])
+                               : char32_t(text.front().unicode());
+    if (QChar::isMark(first) || QChar::combiningClass(first) != 0) return wideMark;
+    std::int64_t marks = 0;
+    const auto mark = [&](char32_t begins) {
+        if (begins >= 'a' && begins <= 'z') marks |= std::int64_t(1) << (begins - 'a');
+    };
+    std::size_t indexWords = 0;
+    const bool tokenized = IndexTokenizer::shared().tokens(run, [&](std::string_view word) {
+        ++indexWords;
+        if (!word.empty()) mark(char32_t(static_cast<unsigned char>(word.front())));
+    });
+    if (!tokenized) return wideMark;
+    const std::vector<QString> matcherWords = PassageSearch::words(text);
+    if (matcherWords.size() != indexWords) return wideMark;
+    for (const QString& word : matcherWords)
+        mark(char32_t(word.front().unicode()));
+    return marks;
+}
+
 } // namespace
 
 bool addHeldTermsFunction(sqlite3* connection) {
@@ -78,25 +167,30 @@ bool addHeldTermsFunction(sqlite3* connection) {
 }
 
 std::int64_t textMarks(std::string_view utf8) {
-    const auto isAlphanumeric = [](unsigned char unit) {
-        return (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'z') ||
-               (unit >= 'A' && unit <= 'Z');
-    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::int64_t marks = 0;
-    // Digits are rare in prose: only the word around one is looked at whole.
+    // Digits are rare in prose and so is text beyond ASCII: only the word around one is looked
+    // at whole.
     for (std::size_t index = digitOrWideByte(bytes, 0, size); index < size;
          index = digitOrWideByte(bytes, index, size)) {
-        if (bytes[index] >= 0x80) return wideMark;
+        const bool wide = bytes[index] >= 0x80;
+        const auto inWord = [&](unsigned char unit) {
+            return isAlphanumericByte(unit) || (wide && unit >= 0x80);
+        };
         std::size_t first = index;
-        while (first > 0 && isAlphanumeric(bytes[first - 1]))
+        while (first > 0 && inWord(bytes[first - 1]))
             --first;
         std::size_t end = index;
-        while (end < size && isAlphanumeric(bytes[end]))
+        while (end < size && inWord(bytes[end]))
             ++end;
-        const unsigned char begins = bytes[first] | 0x20; // lower case, for a letter
-        if (begins > '9') marks |= std::int64_t(1) << (begins - 'a');
+        if (wide) {
+            marks |= wideRunMarks(utf8.substr(first, end - first));
+            if ((marks & wideMark) != 0) return wideMark;
+        } else if (const unsigned char begins = bytes[first] | 0x20; begins > '9') {
+            // Lower case, for a letter.
+            marks |= std::int64_t(1) << (begins - 'a');
+        }
         index = end;
     }
     return marks;

@@ -105,7 +105,8 @@ std::vector<Step> migrations(const Clock& now) {
             step26,
             step27,
             step28,
-            step29};
+            step29,
+            step30};
 }
 
 } // namespace lumera::LibrarySchema

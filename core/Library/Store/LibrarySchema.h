@@ -16,7 +16,7 @@ namespace LibrarySchema {
 
 using Step = std::function<void(SQLiteDatabase&)>;
 
-inline constexpr int currentVersion = 29;
+inline constexpr int currentVersion = 30;
 // A newer program adds its steps a few at a time: a version this far beyond ours is no
 // program's, but a damaged header (a flipped bit in its upper bytes).
 inline constexpr int newerVersionLimit = 1000;
@@ -38,7 +38,7 @@ inline constexpr const char* tables[] = {
 // one of its tables: every statement on it would fail, and nothing would say why.
 void checkTables(SQLiteDatabase& database);
 
-// The 29 steps; `now` dates what step 23 files.
+// The 30 steps; `now` dates what step 23 files.
 std::vector<Step> migrations(const Clock& now = systemClock());
 
 // Brings the file to the last step's version, one immediate transaction per step, taking a

@@ -1,4 +1,4 @@
-// Schema steps 15 to 29.
+// Schema steps 15 to 30.
 #include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibrarySchemaSteps.h"
@@ -253,16 +253,19 @@ void step28(SQLiteDatabase& db) {
     db.execute("ALTER TABLE highlights ADD COLUMN why TEXT;");
 }
 
+// Whether the passage index's own copy of the texts is there to read.
+static bool holdsPassageText(SQLiteDatabase& db) {
+    return db.first<bool>("SELECT 1 FROM sqlite_master WHERE name = 'passages_fts_content'", {},
+                          [](const SQLiteDatabase::Row&) { return std::optional(true); })
+        .value_or(false);
+}
+
 // Every passage's text marks, taken from the index's own copy of its text: a library indexed
 // before them searches as fast as one indexed after. A passage left without them (NULL) has its
 // text read at every search instead.
 void step29(SQLiteDatabase& db) {
     db.execute("ALTER TABLE passages ADD COLUMN text_marks INTEGER;");
-    const bool indexed =
-        db.first<bool>("SELECT 1 FROM sqlite_master WHERE name = 'passages_fts_content'", {},
-                       [](const SQLiteDatabase::Row&) { return std::optional(true); })
-            .value_or(false);
-    if (!indexed) return;
+    if (!holdsPassageText(db)) return;
     std::vector<std::pair<std::int64_t, std::int64_t>> marked;
     db.each("SELECT id, c1 FROM passages_fts_content", {}, [&](const SQLiteDatabase::Row& row) {
         marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
@@ -271,6 +274,24 @@ void step29(SQLiteDatabase& db) {
     for (const auto& [id, marks] : marked)
         db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
                {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
+}
+
+// The marks of the passages that hold text beyond ASCII, which were written to say only that:
+// they now name the letters its words begin with, so that a search reads such a text only where
+// its words could be the question's.
+void step30(SQLiteDatabase& db) {
+    if (!holdsPassageText(db)) return;
+    std::vector<std::pair<std::int64_t, std::int64_t>> marked;
+    db.each("SELECT passages.id, passages_fts_content.c1 FROM passages JOIN passages_fts_content "
+            "ON passages_fts_content.id = passages.id WHERE passages.text_marks = ?",
+            {SQLiteDatabase::Value::integer(wideMark)}, [&](const SQLiteDatabase::Row& row) {
+                marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
+                return true;
+            });
+    for (const auto& [id, marks] : marked)
+        if (marks != wideMark)
+            db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
+                   {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
 }
 
 } // namespace lumera::LibrarySchemaSteps

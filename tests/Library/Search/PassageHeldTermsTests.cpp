@@ -66,7 +66,8 @@ TEST(PassageHeldTerms, OnlyAWordOfDigitsBegunAsAQueryWordIsReadAgain) {
         {"mp3 players", "p", true},        {"mp3 players", "pm", false},
         {"Mp3 players", "m", false},       {"players of mp3 and 7up", "pu", true},
         {"the 2nd reading", "rs", true},   {"readers2 read", "r", false},
-        {"x86 and caf\u00e9", "p", false}, {"utf8 text", "", true},
+        {"x86 and caf\u00e9", "p", true},  {"x86 and caf\u00e9", "c", false},
+        {"utf8 text", "", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(indexReadsAsMatcher(c.text, c.starts), c.expected) << c.text << " / " << c.starts;
@@ -85,12 +86,49 @@ TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginMixedWords) {
         {"In 1999 and in 2024, 40 readers came; 7up.", 0},
         {"mp3 players", letter('m')},
         {"Mp3 players, x86 and B2", letter('m') | letter('x') | letter('b')},
-        {"x86 and caf\u00e9", wideMark},
-        {"caf\u00e9 and mp3", wideMark},
+        {"x86 and caf\u00e9", letter('x') | letter('c')},
+        {"caf\u00e9 and mp3", letter('c') | letter('m')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textMarks(c.text), c.expected) << c.text;
     EXPECT_TRUE(marksReadAsMatcher(letter('m'), "pr"));
     EXPECT_FALSE(marksReadAsMatcher(letter('m'), "pm"));
     EXPECT_FALSE(marksReadAsMatcher(wideMark, ""));
+}
+
+// Beyond ASCII, the words of a run of letters, digits and wider characters are marked by their
+// first letters as either the index or the matcher splits and folds them; where the two make a
+// different count of words of it, a run of a phrase could be broken in one and not the other,
+// and the text is marked as not told at all.
+TEST(PassageHeldTerms, WordsBeyondASCIIAreMarkedByTheLettersTheyBeginWith) {
+    const auto letter = [](char start) { return std::int64_t(1) << (start - 'a'); };
+    struct Case {
+        std::string text;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"\u201CRegular expressions\u201D \u2014 and nothing else", letter('r') | letter('e')},
+        {"Caf\u00e9 culture", letter('c')},
+        {"\u00c9t\u00e9 and \u00e9t\u00e9s", letter('e')},
+        {"readers\u00a0walk", letter('r') | letter('w')}, // a no-break space, between words
+        {"Stra\u00dfe", letter('s')},        // "strasse" to the matcher, "stra\u00df" to the index
+        {"the \ufb01le", letter('f')},       // "file" to the matcher only
+        {"\u00e9x86 and b2", letter('e') | letter('b')},
+        {"S\u00f8ren x\u00b2y", letter('s') | letter('x')},
+        {"\u00bd cup", 0},                   // a fraction: one word, of no letter
+        {"\u0394\u03b9\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2", 0}, // a Greek word
+        {"a\ue000b", wideMark},              // a character of private use: a word to the index
+        {"river \ue000 delta", wideMark},
+        {"x \u0301 y", wideMark},            // a mark with nothing before it to join
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textMarks(c.text), c.expected) << c.text;
+    for (std::size_t offset = 0; offset < 20; ++offset) {
+        SCOPED_TRACE(offset);
+        const std::string letters(offset, 'a');
+        EXPECT_EQ(textMarks(letters + " caf\u00e9 " + letters), letter('c'));
+        EXPECT_EQ(textMarks(letters + "caf\u00e9"), letter(offset > 0 ? 'a' : 'c'));
+    }
+    EXPECT_TRUE(indexReadsAsMatcher("Caf\u00e9 culture of readers", "r"));
+    EXPECT_FALSE(indexReadsAsMatcher("Caf\u00e9 culture of readers", "rc"));
 }

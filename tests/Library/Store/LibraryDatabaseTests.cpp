@@ -161,11 +161,21 @@ TEST_F(LibraryDatabaseTest, OlderFileIsCopiedOnceThenMigrated) {
     EXPECT_EQ(QFileInfo(backups()).permissions() & 0x0077, 0); // no group or other bits
 }
 
+// The search of a migrated library's three passages of "players" finds each holding the word.
+static void expectThreePlayersHits(LibraryDatabase& library) {
+    const auto query = PassageSearch::query("players", Date{}, Calendar{"UTC", "en_US"});
+    ASSERT_TRUE(query);
+    const auto found = library.passagesAndAbsent(*query, PassageSearch::Scope::library, 8);
+    ASSERT_EQ(found.hits.size(), 3u);
+    for (const PassageHit& hit : found.hits)
+        EXPECT_EQ(hit.coverage, 1) << hit.text.toStdString();
+}
+
 // A library indexed before passages kept their text marks gets them from the index's own copy
 // of each text as it opens, and its search still finds what the texts hold.
 TEST_F(LibraryDatabaseTest, PassagesIndexedBeforeTheirMarksGetThemFromTheirText) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
-    makeLibraryAtVersion(path(), LibrarySchema::currentVersion - 1, time.clock());
+    makeLibraryAtVersion(path(), 28, time.clock());
     {
         SQLiteDatabase old(path());
         old.execute(R"sql(
@@ -181,13 +191,39 @@ INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'players o
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
-              QStringList({"0", QString::number(1 << ('m' - 'a')), QString::number(wideMark)}));
-    const auto query = PassageSearch::query("players", Date{}, Calendar{"UTC", "en_US"});
-    ASSERT_TRUE(query);
-    const auto found = library.passagesAndAbsent(*query, PassageSearch::Scope::library, 8);
-    ASSERT_EQ(found.hits.size(), 3u);
-    for (const PassageHit& hit : found.hits)
-        EXPECT_EQ(hit.coverage, 1) << hit.text.toStdString();
+              QStringList({"0", QString::number(1 << ('m' - 'a')),
+                           QString::number(1 << ('c' - 'a'))}));
+    expectThreePlayersHits(library);
+}
+
+// A library whose marks said only that a text holds more than ASCII gets the letters its words
+// begin with, as it opens; a text whose words the index and the matcher count apart keeps that
+// mark, and so does one whose text the index no longer holds. Its search finds what the texts
+// hold.
+TEST_F(LibraryDatabaseTest, PassagesMarkedOnlyAsWideGetTheLettersOfTheirWords) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    makeLibraryAtVersion(path(), 29, time.clock());
+    {
+        SQLiteDatabase old(path());
+        old.execute(QString(R"sql(
+INSERT INTO documents
+    (key, id, title, source_kind, created_at, word_count, token_count, blocks_hash, passages_state)
+    VALUES (1, '6f1c2a1e-0b7d-4a55-9a3e-2d7f1b9c4e01', 'Players', 'file', 0, 9, 9, 'h', 1);
+INSERT INTO passages (id, document_key, block, heading, text_marks)
+    VALUES (1, 1, 0, NULL, 4096), (2, 1, 1, NULL, %1), (3, 1, 2, NULL, %1), (4, 1, 3, NULL, %1);
+INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'mp3 players'),
+    (2, 'Players', 'café players'), (3, 'Players', 'a%2b players');
+)sql")
+                        .arg(wideMark)
+                        .arg(QChar(0xE000))
+                        .toStdString());
+    }
+    LibraryDatabase library(path(), time.clock());
+    auto& db = library.connection();
+    EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
+              QStringList({"4096", QString::number(1 << ('c' - 'a')),
+                           QString::number(wideMark), QString::number(wideMark)}));
+    expectThreePlayersHits(library);
 }
 
 TEST_F(LibraryDatabaseTest, FailedStepRollsBackAndLeavesTheVersionOfTheLastStepDone) {

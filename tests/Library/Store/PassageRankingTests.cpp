@@ -154,7 +154,8 @@ TEST_F(PassageRanking, APassageGainsFromItsSectionAndLessFromItsDocument) {
 // How much of a query a hit holds is the matcher's reading of its text and of its title and
 // heading, whether the index told it (words of ASCII letters) or the text was read again
 // (accents, digits, a sharp s the matcher folds to "ss" and the index keeps, stems the index
-// takes as prefixes where the matcher does not).
+// takes as prefixes where the matcher does not, characters one of them splits words at and the
+// other does not).
 TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
     save(document("Readers of cafes",
                   {heading("h", "Culture"), paragraph("b1", "Reading readers read every day."),
@@ -172,6 +173,11 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
                             paragraph("b1", "A river delta of banks and readers."),
                             paragraph("b2", "The river delta, its mp3 banks."),
                             paragraph("b3", "Café banks by the river delta.")}));
+    // A ligature the matcher folds to "fi" and the index keeps; a character of private use the
+    // index takes as a word and the matcher as a space; curly quotes, which neither takes.
+    save(document("Ligatures", paragraphs({"The \uFB01le readers keep.",
+                                           "A river \uE000 delta for readers.",
+                                           "\u201CRiver delta\u201D, readers say."})));
     const Query phrase = phraseWith("river delta");
     const Query mixed = phraseWith("river delta", {"readers"});
     // Terms beside the phrase, of other weights, held in the text, the heading or neither.
@@ -182,7 +188,8 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
     for (const Query& query :
          {terms({"reading", "caf\u00e9"}), terms({"read", "mp3"}), terms({"ies", "sky"}),
           terms({"e-mail", "arrive"}), terms({"reader", "culture"}), terms({"reader", "strasse"}),
-          terms({"ox", "an"}), phrase,
+          terms({"ox", "an"}), terms({"file", "readers"}), terms({"river delta", "readers"}),
+          phrase,
           mixed, mixedTerms, twoPhrases}) {
         const auto weights = library->termWeights(query).weights;
         const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
