@@ -106,7 +106,8 @@ std::vector<Step> migrations(const Clock& now) {
             step27,
             step28,
             step29,
-            step30};
+            step30,
+            step31};
 }
 
 } // namespace lumera::LibrarySchema

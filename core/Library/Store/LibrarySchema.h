@@ -16,7 +16,7 @@ namespace LibrarySchema {
 
 using Step = std::function<void(SQLiteDatabase&)>;
 
-inline constexpr int currentVersion = 30;
+inline constexpr int currentVersion = 31;
 // A newer program adds its steps a few at a time: a version this far beyond ours is no
 // program's, but a damaged header (a flipped bit in its upper bytes).
 inline constexpr int newerVersionLimit = 1000;

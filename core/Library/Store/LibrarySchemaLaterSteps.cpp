@@ -1,4 +1,4 @@
-// Schema steps 15 to 30.
+// Schema steps 15 to 31.
 #include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibrarySchemaSteps.h"
@@ -292,6 +292,24 @@ void step30(SQLiteDatabase& db) {
         if (marks != wideMark)
             db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
                    {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
+}
+
+void step31(SQLiteDatabase& db) {
+    // Words of one or two letters are kept as their own terms too: a word typed so far as
+    // "c" otherwise has the index gather every word it begins, in nearly every document, on
+    // each search. The texts are carried over as they are, the table declared as before but
+    // for its prefixes.
+    db.execute(R"sql(
+CREATE TEMP TABLE documents_fts_carried AS SELECT rowid AS key, title, body FROM documents_fts;
+DROP TRIGGER documents_fts_delete;
+DROP TABLE documents_fts;
+CREATE VIRTUAL TABLE documents_fts USING fts5 (title, body, tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2');
+INSERT INTO documents_fts (rowid, title, body) SELECT key, title, body FROM documents_fts_carried;
+DROP TABLE documents_fts_carried;
+CREATE TRIGGER documents_fts_delete AFTER DELETE ON documents BEGIN
+    DELETE FROM documents_fts WHERE rowid = old.key;
+END;
+)sql");
 }
 
 } // namespace lumera::LibrarySchemaSteps

@@ -41,6 +41,7 @@ void step27(SQLiteDatabase& db);
 void step28(SQLiteDatabase& db);
 void step29(SQLiteDatabase& db);
 void step30(SQLiteDatabase& db);
+void step31(SQLiteDatabase& db);
 
 // Shared by steps 7 and 17: turns on FTS5 secure-delete where the SQLite in use has it.
 void secureDelete(SQLiteDatabase& db);

@@ -153,3 +153,36 @@ TEST_F(SchemaStepTest, FullTextStepsCompleteWithoutSecureDelete) {
                   "porter"),
               true);
 }
+
+// The documents' index is made again keeping each word's first letter or two as terms of
+// their own: a search for a word begun with a letter then reads one list. What it finds, and
+// in what order, stays as it was; a deleted document still leaves it.
+TEST_F(SchemaStepTest, Step31KeepsTheIndexsMatchesAndAddsItsShortBeginnings) {
+    using Value = SQLiteDatabase::Value;
+    openAt(30);
+    db->execute(R"sql(
+INSERT INTO documents (key, id, title, source_kind, created_at, word_count, token_count, blocks_hash)
+    VALUES (1, 'D1', 'Cobalt notes', 'file', 0, 0, 0, 'h'), (2, 'D2', 'inknames codes', 'file', 0, 0, 0, 'h'),
+           (3, 'D3', 'Other', 'file', 0, 0, 0, 'h'), (4, 'D4', 'Ça commence', 'file', 0, 0, 0, 'h');
+INSERT INTO documents_fts (rowid, title, body) VALUES
+    (1, 'Cobalt notes', 'the copper mine and a cave'), (2, 'inknames codes', 'c language'),
+    (3, 'Other', 'nothing here'), (4, 'Ça commence', 'à la une');
+)sql");
+    const char* queries[] = {"\"c\"*", "\"co\"*", "\"cop\"*", "\"inknames\"* \"c\"*", "\"a\"*", "\"ca\"*",
+                             "\"cave\"", "\"la\" \"une\"*"};
+    const auto ranked = [&](const char* query) {
+        return texts(*db,
+                     "SELECT rowid FROM documents_fts WHERE documents_fts MATCH ? "
+                     "ORDER BY bm25(documents_fts, 10.0, 1.0), rowid",
+                     {Value::text(std::string_view(query))});
+    };
+    std::vector<QStringList> before;
+    for (const char* query : queries) before.push_back(ranked(query));
+    migrateTo(31);
+    for (std::size_t q = 0; q < std::size(queries); ++q) EXPECT_EQ(ranked(queries[q]), before[q]) << queries[q];
+    EXPECT_TRUE(texts(*db, "SELECT sql FROM sqlite_master WHERE name = 'documents_fts'").value(0).contains(
+        "prefix = '1 2'"));
+    db->execute("DELETE FROM documents WHERE key = 2");
+    EXPECT_EQ(texts(*db, "SELECT rowid FROM documents_fts WHERE documents_fts MATCH '\"c\"*' ORDER BY rowid"),
+              QStringList({"1", "4"}));
+}
