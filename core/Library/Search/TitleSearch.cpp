@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 namespace lumera {
 
@@ -59,6 +60,92 @@ TitleSearch::TitleSearch(const std::vector<QString>& titles) {
     }
     const std::size_t count = size();
     meanWords_ = count == 0 ? 0 : double(wordStart_.size() - 1) / double(count);
+
+    // The different words, then in order, then the titles of each, counted out in list order.
+    const std::size_t places = wordStart_.size() - 1;
+    std::vector<std::uint32_t> wordOf(places);
+    {
+        std::unordered_map<std::u16string_view, std::uint32_t> seen;
+        seen.reserve(places / 4 + 16);
+        for (std::size_t w = 0; w < places; ++w) {
+            const auto [at, added] = seen.try_emplace(word(w), std::uint32_t(vocabulary_.size()));
+            if (added) vocabulary_.push_back(std::uint32_t(w));
+            wordOf[w] = at->second;
+        }
+    }
+    std::vector<std::uint32_t> order(vocabulary_.size());
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return word(vocabulary_[a]) < word(vocabulary_[b]); });
+    std::vector<std::uint32_t> rankOf(order.size());
+    std::vector<std::uint32_t> sorted(order.size());
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        rankOf[order[r]] = std::uint32_t(r);
+        sorted[r] = vocabulary_[order[r]];
+    }
+    vocabulary_ = std::move(sorted);
+    postingStart_.assign(vocabulary_.size() + 1, 0);
+    for (std::uint32_t& id : wordOf) {
+        id = rankOf[id];
+        ++postingStart_[id + 1];
+    }
+    std::partial_sum(postingStart_.begin(), postingStart_.end(), postingStart_.begin());
+    postings_.resize(places);
+    std::vector<std::uint32_t> filled(postingStart_.begin(), postingStart_.end() - 1);
+    for (std::size_t t = 0; t < count; ++t)
+        for (std::size_t w = firstWord_[t]; w < firstWord_[t + 1]; ++w)
+            postings_[filled[wordOf[w]]++] = std::uint32_t(t);
+}
+
+std::pair<std::size_t, std::size_t> TitleSearch::stretch(const Term& term) const {
+    const std::u16string_view typed(reinterpret_cast<const char16_t*>(term.words.front().utf16()),
+                                    std::size_t(term.words.front().size()));
+    const auto begin = vocabulary_.begin(), end = vocabulary_.end();
+    const auto from = std::partition_point(begin, end, [&](std::uint32_t w) { return word(w) < typed; });
+    if (term.isPhrase) {
+        const bool held = from != end && word(*from) == typed;
+        return {std::size_t(from - begin), std::size_t(from - begin) + (held ? 1 : 0)};
+    }
+    const auto to = std::partition_point(from, end, [&](std::uint32_t w) { return word(w).substr(0, typed.size()) == typed; });
+    return {std::size_t(from - begin), std::size_t(to - begin)};
+}
+
+// The titles of a stretch of words, in list order, each with how often they stand in it.
+void TitleSearch::fromPostings(std::pair<std::size_t, std::size_t> words, Titles& found) const {
+    found.clear();
+    const std::uint32_t* first = postings_.data() + postingStart_[words.first];
+    const std::uint32_t* last = postings_.data() + postingStart_[words.second];
+    if (words.second == words.first + 1) {
+        // One word: its titles are in order already, a title once for each time it stands there.
+        for (const std::uint32_t* p = first; p < last; ++p) {
+            if (!found.empty() && found.back().first == *p) ++found.back().second;
+            else found.emplace_back(*p, 1);
+        }
+        return;
+    }
+    std::vector<std::uint16_t>& counts = scratch_.counts;
+    std::vector<std::uint32_t>& touched = scratch_.touched;
+    counts.resize(size(), 0);
+    touched.clear();
+    for (const std::uint32_t* p = first; p < last; ++p) {
+        std::uint16_t& c = counts[*p];
+        if (c == 0) touched.push_back(*p);
+        if (c < std::numeric_limits<std::uint16_t>::max()) ++c;
+    }
+    // Many titles: read in list order from the counts; few: put in order.
+    if (touched.size() > size() / 8) {
+        for (std::size_t t = 0; t < counts.size(); ++t)
+            if (counts[t] != 0) {
+                found.emplace_back(t, counts[t]);
+                counts[t] = 0;
+            }
+        return;
+    }
+    std::sort(touched.begin(), touched.end());
+    for (std::uint32_t t : touched) {
+        found.emplace_back(t, counts[t]);
+        counts[t] = 0;
+    }
 }
 
 // How often the term stands in the title: its words in a row, the last one begun for a
@@ -124,6 +211,7 @@ bool narrows(const TitleSearch::Term& term, const TitleSearch::Term& wider) {
 
 void TitleSearch::matching(const Term& term, Titles& found) const {
     found.clear();
+    if (size() == 0) return;
     const auto look = [&](std::size_t index) {
         if (const int hits = hitsIn(index, term); hits > 0) found.emplace_back(index, hits);
     };
@@ -132,11 +220,21 @@ void TitleSearch::matching(const Term& term, Titles& found) const {
     for (const Matched& matched : last_)
         if (narrows(term, matched.term) && (!from || from->titles.size() > matched.titles.size()))
             from = &matched;
-    if (from) {
-        if (from->term == term) {
-            found = from->titles;
+    if (from && from->term == term) {
+        found = from->titles;
+        return;
+    }
+    // One word: the titles of the words it begins, unless the titles the last search
+    // found for its beginning are fewer to look through.
+    if (term.words.size() == 1 && !term.words.front().isEmpty()) {
+        const auto words = stretch(term);
+        const double listed = double(postingStart_[words.second] - postingStart_[words.first]);
+        if (!from || double(from->titles.size()) * meanWords_ > listed) {
+            fromPostings(words, found);
             return;
         }
+    }
+    if (from) {
         for (const auto& [index, hits] : from->titles) look(index);
     } else if (!term.words.isEmpty() && !term.words.front().isEmpty()) {
         const auto begun = byInitial_.constFind(term.words.front().front());

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -65,6 +66,20 @@ private:
     // The titles holding a word that begins with each character, in list order: a term
     // matches only titles with a word begun as its first word is.
     QHash<QChar, std::vector<std::size_t>> byInitial_;
+    // The titles' different words in order of their characters, each as one of its places
+    // in characters_, with the titles that hold it: a typed word begins the words of one
+    // stretch of them, whose titles are all it matches. A title stands once for each time
+    // the word stands in it; titles in list order.
+    std::vector<std::uint32_t> vocabulary_;
+    std::vector<std::uint32_t> postingStart_; // word v's titles: postingStart_[v] to [v + 1]
+    std::vector<std::uint32_t> postings_;
+    std::u16string_view word(std::size_t w) const {
+        return {characters_.data() + wordStart_[w], std::size_t(wordStart_[w + 1] - wordStart_[w])};
+    }
+    // The stretch of vocabulary_ that a one-word term matches: the words it begins, or the
+    // word itself for a phrase.
+    std::pair<std::size_t, std::size_t> stretch(const Term& term) const;
+    void fromPostings(std::pair<std::size_t, std::size_t> words, Titles& found) const;
     double meanWords_ = 0;
     mutable std::vector<Matched> last_; // the terms of the last search
     // What a search works in, kept with its capacity from key to key.
@@ -73,6 +88,8 @@ private:
         std::vector<std::size_t> holding, order;
         std::vector<int> hits;
         std::vector<double> scores;
+        std::vector<std::uint16_t> counts; // per title, all zero between searches
+        std::vector<std::uint32_t> touched;
     };
     mutable Scratch scratch_;
 };

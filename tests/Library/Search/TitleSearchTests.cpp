@@ -85,3 +85,57 @@ TEST(TitleSearch, LimitGivesTheHeadOfTheRanking) {
                   std::vector<std::size_t>(all.begin(), all.begin() + std::ptrdiff_t(std::min(limit, all.size()))))
             << limit;
 }
+
+// A typed word matches every title holding a word it begins, however many different words
+// it begins and however many titles hold them, each title weighed by how often such words
+// stand in it: checked against a count made here, word by word, over a library made of a few
+// words, for every beginning of each of them, typed fresh and typed on.
+TEST(TitleSearch, AWordMatchesEveryTitleHoldingAWordItBegins) {
+    const QStringList words{"river", "rivers", "riverside", "rival", "road", "roads", "salt",
+                            "sand", "s", "north", "notes", "no", "zebra"};
+    std::vector<QString> titles;
+    std::vector<QStringList> split;
+    std::uint32_t seed = 7;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int t = 0; t < 3000; ++t) {
+        QStringList title;
+        const int length = 1 + int(next(6));
+        for (int w = 0; w < length; ++w) title << words[qsizetype(next(std::uint32_t(words.size())))];
+        // A rare word now and then, so that some beginnings match only a few titles.
+        if (next(200) == 0) title << "zeal";
+        split.push_back(title);
+        titles.push_back(title.join(next(2) ? " " : "-"));
+    }
+    double total = 0;
+    for (const QStringList& title : split) total += double(title.size());
+    const double meanWords = total / double(split.size());
+    // The ranking of a single word by the count of its words' places: more of the title's
+    // share first, then list order.
+    const auto expected = [&](const QString& typed) {
+        std::vector<std::pair<double, std::size_t>> scored;
+        for (std::size_t t = 0; t < split.size(); ++t) {
+            int hits = 0;
+            for (const QString& word : split[t]) hits += word.startsWith(typed) ? 1 : 0;
+            if (hits == 0) continue;
+            const double norm = 1.2 * (1 - 0.75 + 0.75 * double(split[t].size()) / meanWords);
+            scored.emplace_back(-(hits * 2.2 / (hits + norm)), t);
+        }
+        std::sort(scored.begin(), scored.end());
+        std::vector<std::size_t> order;
+        for (const auto& [score, t] : scored) order.push_back(t);
+        return order;
+    };
+    TitleSearch kept(titles);
+    QStringList typed;
+    for (const QString& word : words)
+        for (qsizetype n = 1; n <= word.size(); ++n) typed << word.left(n);
+    typed << "ze" << "zea" << "zeal" << "zeals" << "q" << "riverz";
+    for (const QString& text : typed) {
+        const auto terms = TitleSearch::terms(text);
+        EXPECT_EQ(TitleSearch(titles).ranked(terms), expected(text)) << "fresh " << text.toStdString();
+        EXPECT_EQ(kept.ranked(terms), expected(text)) << "typed on " << text.toStdString();
+    }
+}
