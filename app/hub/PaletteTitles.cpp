@@ -1,7 +1,8 @@
 #include "hub/PaletteTitles.h"
 
+#include <QByteArray>
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace lumera {
 
@@ -9,16 +10,13 @@ PaletteTitles::PaletteTitles(const std::vector<QString>& titles) : words_(titles
     starts_.reserve(titles.size() + 1);
     starts_.push_back(0);
     for (const QString& title : titles) {
-        const QString folded = title.toCaseFolded();
-        folded_.append(reinterpret_cast<const char16_t*>(folded.utf16()), std::size_t(folded.size()));
+        const QByteArray folded = title.toCaseFolded().toUtf8();
+        folded_.append(folded.constData(), std::size_t(folded.size()));
         starts_.push_back(std::uint32_t(folded_.size()));
     }
 }
 
-QStringView PaletteTitles::title(std::size_t at) const {
-    return QStringView(folded_.data() + starts_[at], qsizetype(starts_[at + 1] - starts_[at]));
-}
-
+// A text is held where its bytes stand: UTF-8 begins no character inside another.
 std::vector<std::size_t> PaletteTitles::holding(QStringView folded) const {
     std::vector<std::size_t> found;
     if (folded.isEmpty()) {
@@ -26,22 +24,22 @@ std::vector<std::size_t> PaletteTitles::holding(QStringView folded) const {
         for (std::size_t at = 0; at < found.size(); ++at) found[at] = at;
         return found;
     }
-    const char16_t* wanted = reinterpret_cast<const char16_t*>(folded.utf16());
-    const std::boyer_moore_horspool_searcher searcher(wanted, wanted + folded.size());
-    const char16_t* begin = folded_.data();
-    const char16_t* end = begin + folded_.size();
-    const char16_t* from = begin;
-    while (from < end) {
-        const char16_t* hit = std::search(from, end, searcher);
-        if (hit == end) break;
-        const std::size_t offset = std::size_t(hit - begin);
+    const QByteArray wanted = folded.toUtf8();
+    const std::size_t length = std::size_t(wanted.size());
+    const char* begin = folded_.data();
+    const char* end = begin + folded_.size();
+    const char* from = begin;
+    while (std::size_t(end - from) >= length) {
+        const void* hit = ::memmem(from, std::size_t(end - from), wanted.constData(), length);
+        if (!hit) break;
+        const std::size_t offset = std::size_t(static_cast<const char*>(hit) - begin);
         const std::size_t at = std::size_t(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
         // A hit across the end of a title joins two titles: no match of either.
-        if (offset + std::size_t(folded.size()) <= starts_[at + 1]) {
+        if (offset + length <= starts_[at + 1]) {
             found.push_back(at);
             from = begin + starts_[at + 1];
         } else {
-            from = hit + 1;
+            from = static_cast<const char*>(hit) + 1;
         }
     }
     return found;
@@ -49,8 +47,14 @@ std::vector<std::size_t> PaletteTitles::holding(QStringView folded) const {
 
 std::vector<std::size_t> PaletteTitles::holding(QStringView folded, const std::vector<std::size_t>& among) const {
     std::vector<std::size_t> found;
-    for (std::size_t at : among)
-        if (at < size() && title(at).contains(folded)) found.push_back(at);
+    const QByteArray wanted = folded.toUtf8();
+    const std::size_t length = std::size_t(wanted.size());
+    for (std::size_t at : among) {
+        if (at >= size()) continue;
+        const std::size_t span = starts_[at + 1] - starts_[at];
+        if (length == 0 || (span >= length && ::memmem(folded_.data() + starts_[at], span, wanted.constData(), length)))
+            found.push_back(at);
+    }
     return found;
 }
 

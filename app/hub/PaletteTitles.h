@@ -11,9 +11,9 @@
 namespace lumera {
 
 // The library's titles as the palette searches them: the index that ranks titles by their
-// words, and every title case-folded, end to end in one buffer, for a look for the text
-// anywhere in them that reads memory in order. Made from a copy of the titles, so a worker
-// can make it while the palette opens.
+// words, and every title case-folded, end to end in one buffer of UTF-8, for a look for the
+// text anywhere in them that reads memory in order at the speed of the C library's search
+// for bytes. Made from a copy of the titles, so a worker can make it while the palette opens.
 class PaletteTitles {
 public:
     explicit PaletteTitles(const std::vector<QString>& titles);
@@ -25,11 +25,9 @@ public:
     std::vector<std::size_t> holding(QStringView folded, const std::vector<std::size_t>& among) const;
 
 private:
-    QStringView title(std::size_t at) const;
-
     TitleSearch words_;
-    std::u16string folded_;
-    std::vector<std::uint32_t> starts_; // title t spans starts_[t] to starts_[t + 1]
+    std::string folded_;
+    std::vector<std::uint32_t> starts_; // title t spans bytes starts_[t] to starts_[t + 1]
 };
 
 } // namespace lumera
