@@ -283,7 +283,9 @@ void HubView::followPalette() {
         palette->show();
         palette->raise();
         palette->appear();
+        desk->setCovered(true);
     } else if (!model.paletteOpen() && palette) {
+        desk->setCovered(false);
         FigureCover::shared().setCovering(palette, false);
         palette->hide();
         palette->deleteLater();

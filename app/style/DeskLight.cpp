@@ -184,8 +184,12 @@ void DeskLight::showEvent(QShowEvent* event) {
         driftClock.start();
         driftTimer.setSingleShot(true);
         connect(&driftTimer, &QTimer::timeout, this, &DeskLight::stepDrift);
-        connect(&SteadyFrames::shared(), &SteadyFrames::heldChanged, this, &DeskLight::holdDrift);
-        if (SteadyFrames::shared().held()) holdDrift(true);
+        connect(&SteadyFrames::shared(), &SteadyFrames::heldChanged, this, [this](bool held) {
+            framesHeld = held;
+            followHolds();
+        });
+        framesHeld = SteadyFrames::shared().held();
+        followHolds();
     }
     if (drifting && heldSince < 0) stepDrift();
 }
@@ -206,6 +210,11 @@ void DeskLight::holdDrift(bool held) {
         heldSince = -1;
         if (drifting && isVisible()) stepDrift();
     }
+}
+
+void DeskLight::setCovered(bool covering) {
+    covered = covering;
+    if (driftStarted) followHolds();
 }
 
 double DeskLight::nextDriftStep(double now, double painted, double reach) {

@@ -65,8 +65,12 @@ public:
     void setDimmed(bool dimmed);
     bool dimmed() const { return isDimmed; }
     double drift() const { return driftProgress; }
-    // The drift's own clock, in seconds: it stands still while frames are held.
+    // The drift's own clock, in seconds: it stands still while frames are held, and while
+    // something laid over the whole window covers the desk.
     double driftSeconds() const;
+    // A cover over the whole window, the palette's dimmed backdrop: a drift step behind it
+    // would draw the window and the cover again, all of it, for a change seen dimmed.
+    void setCovered(bool covered);
     double dimming() const { return dimProgress; }
     // How many times the whole desk was composed at rest: once per size, appearance, end of
     // the dimming and drift step, however often it is painted.
@@ -93,10 +97,13 @@ private:
     void paintBetween(QPainter& painter, const QRegion& needed, double dim);
     void stepDrift();
     void holdDrift(bool held);
+    void followHolds() { holdDrift(framesHeld || covered); }
 
     bool isDimmed = false;
     bool driftStarted = false;
     bool drifting = false;
+    bool framesHeld = false;
+    bool covered = false;
     // The drift wakes only when the light has moved a step: nothing runs in between.
     QTimer driftTimer;
     QElapsedTimer driftClock;

@@ -1,5 +1,6 @@
 #include "style/Appearance.h"
 #include "style/DeskLight.h"
+#include "style/SteadyFrames.h"
 #include "PaintRects.h"
 
 #include <QElapsedTimer>
@@ -300,6 +301,53 @@ TEST(DeskLight, TheLightShowsWhereNoOpaqueWidgetAboveCoversIt) {
         c.build(top);
         EXPECT_EQ(desk->shownRegion(), QRegion(top.rect()) - c.hidden) << c.scene;
     }
+}
+
+} // namespace
+} // namespace lumera
+
+namespace lumera {
+namespace {
+
+// Covered by something over the whole window, the drift stands where it is, and goes on from
+// there once the cover goes; a hold of frames beside the cover does not end it early.
+TEST(DeskLight, TheDriftStandsStillWhileTheDeskIsCovered) {
+    DeskLight desk;
+    desk.resize(400, 300);
+    desk.show();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    };
+    const auto pause = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    if (AppearanceState::shared().reduceMotion()) GTEST_SKIP() << "no drift where motion stays still";
+    ASSERT_TRUE(waitFor([&] { return desk.driftSeconds() > 0.02; }));
+
+    desk.setCovered(true);
+    const double stood = desk.driftSeconds();
+    pause(150);
+    EXPECT_EQ(desk.driftSeconds(), stood);
+    {
+        SteadyFramesHold frames;
+        frames.set(true);
+        frames.set(false);
+    }
+    pause(50);
+    EXPECT_EQ(desk.driftSeconds(), stood) << "still covered";
+
+    desk.setCovered(false);
+    EXPECT_TRUE(waitFor([&] { return desk.driftSeconds() > stood + 0.05; }));
+    EXPECT_LT(desk.driftSeconds(), stood + 2) << "on from where it stood";
 }
 
 } // namespace
