@@ -16,6 +16,7 @@
 
 #include "BenchRealText.h"
 #include "BenchSupport.h"
+#include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "hub/HubPaletteView.h"
 
@@ -57,7 +58,17 @@ double percentile(std::vector<double> values, double share) {
 // in the system's temporary folder and kept for later runs.
 QString realTitlesLibrary(int documents) {
     const QString folder = QDir::tempPath() + QStringLiteral("/lumera-bench-real-titles-%1").arg(documents);
-    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) return folder;
+    if (QFile::exists(folder + QStringLiteral("/library.sqlite"))) {
+        // One made by an older program is brought to this one's schema once, as a reader's is
+        // at the first start: each run then times the palette, not the library's upgrade.
+        {
+            LibraryDatabase current(folder + QStringLiteral("/library.sqlite"));
+            // Only the file is copied for a run: nothing may wait in its log.
+            current.connection().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        QDir(folder + QLatin1Char('/') + QLatin1String(LibraryBackups::folderName)).removeRecursively();
+        return folder;
+    }
     std::fprintf(stderr, "making a library of %d real titles once, in %s\n", documents, qPrintable(folder));
     const QString making = folder + QStringLiteral(".making");
     QDir(making).removeRecursively();

@@ -4,8 +4,10 @@ reader does (its own HOME), grabs the screen in a loop, finds the window with xd
 keys through XTest and says how long the program took to show what the benchmark waits for.
 Its own rules for text on a grab, so that a fault in the benchmark's does not hide in both.
 The screen is grabbed every 20 ms through Xlib (ctypes): starting xwd for each grab took
-50 ms. With STOPWATCH_CORE set the stopwatch runs on that core and the program on the cores
-it was given, so that its grabs take no turns from what it times; with STOPWATCH_STDERR the
+50 ms. The program runs on the cores the stopwatch was given and the stopwatch itself on the
+machine's other cores, or on STOPWATCH_CORE when set, so that its grabs and its reading of
+them take no turns from what it times: in the palette's loop of grabs on the program's two
+cores its p99 stood 70 % above the same run timed from elsewhere. With STOPWATCH_STDERR the
 program's errors, and the moments of its exec and of what was shown, go to that file.
 
 Usage (under an X server, DISPLAY set):
@@ -59,8 +61,11 @@ DARK = bytes(1 if value < 100 else 0 for value in range(256))
 LIMIT_S = 60
 POLL_S = 0.02
 PROGRAM_CORES = os.sched_getaffinity(0)
+OTHER_CORES = set(range(os.cpu_count() or 1)) - PROGRAM_CORES
 if os.environ.get("STOPWATCH_CORE"):
     os.sched_setaffinity(0, {int(os.environ["STOPWATCH_CORE"])})
+elif OTHER_CORES:
+    os.sched_setaffinity(0, OTHER_CORES)
 
 
 def grab():
@@ -280,10 +285,11 @@ def listed(program, library, rounds):
 
 def palette(program, library, count):
     """Opens the palette with Ctrl+K and types words of the library's titles a key at a time.
-    Each key's answer is the last change of the card, before it stays still for 300 ms, up to
-    the field's cursor going out half a second after the key. The card is seen in the window's
-    middle half as the lines that begin in its fill, the colour most lines there begin with once
-    the palette is open: the dimmed window below a short card, which draws on its own, is not."""
+    Each key's answer is the last change of the card's rows, before they stay still for 300 ms,
+    up to half a second after the key. The card is seen in the band of the window's middle half
+    it may reach down to, as the lines that begin in its fill, the colour most lines there begin
+    with once the palette is open: the dimmed window below a short card, which draws on its own,
+    is not. Keys that leave the rows as they were have no answer and are not counted."""
     titles = subprocess.run(["sqlite3", "-readonly", library, "SELECT title FROM documents"],
                             capture_output=True, text=True).stdout.splitlines()
     chosen = random.Random(99)
@@ -312,7 +318,9 @@ def palette(program, library, count):
             ["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout.split())
         left, top = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        area = (left + width // 4, top, width // 2, height)
+        # The card's band only: the card stands 70 px below the window's top and reaches at
+        # most 464 px down. Each grab is work for the X server, on the program's cores.
+        area = (left + width // 4, top + 60, width // 2, min(height - 60, 490))
         time.sleep(3)
         settle()
         X.XSetInputFocus(DISPLAY, int(window), 2, 0)
@@ -323,28 +331,46 @@ def palette(program, library, count):
         starts = [grab_area(*area)[1][y * per_line: y * per_line + 4] for y in range(area[3])]
         fill = max(set(starts), key=starts.count)
 
+        # The rows: the card's lines below the divider under its field, the first line after
+        # the card's top that does not begin in its fill. A key that changes the field alone
+        # is answered by nothing.
+        rows_from = starts.index(fill)
+        while rows_from < area[3] and starts[rows_from] == fill:
+            rows_from += 1
+        rows_from += 1
+
+        # Only the rows' band is grabbed from here on, and a grab like the last is not read
+        # again line by line: the loop turns faster, and finds a change sooner after it.
+        band = (area[0], area[1] + rows_from, area[2], area[3] - rows_from)
+
         def card_of(data):
-            lines = (data[y * per_line: (y + 1) * per_line] for y in range(area[3]))
+            lines = (data[y * per_line: (y + 1) * per_line] for y in range(band[3]))
             return [line for line in lines if line[:4] == fill]
 
         for text in texts:
             for letter in text:
-                last = card_of(grab_area(*area)[1])
+                raw = grab_area(*band)[1]
+                last = card_of(raw)
                 pressed = time.monotonic()
                 press(ord(letter))
                 seen, changed, still = None, None, pressed
                 while time.monotonic() - still < 0.3 and time.monotonic() - pressed < 3:
-                    at, data = grab_area(*area)
-                    now = card_of(data)
-                    # The field's cursor goes out half a second after the key: not an answer.
+                    at, data = grab_area(*band)
                     if at - pressed > 0.45:
                         break
+                    if data == raw:
+                        continue
+                    raw = data
+                    now = card_of(data)
                     if now != last:
                         seen = seen or at
                         changed, still, last = at, at, now
                 if changed:
                     first.append((seen - pressed) * 1000)
                     answers.append((changed - pressed) * 1000)
+                if os.environ.get("STOPWATCH_EACH"):
+                    print("key %r of %r: %s" % (letter, text, "%.1f ms" % ((changed - pressed) * 1000) if changed
+                                                 else "rows as they were"))
             press(0x61, 0xFFE3)  # Ctrl+A, then Backspace
             press(0xFF08)
             time.sleep(0.5)
@@ -356,7 +382,7 @@ def palette(program, library, count):
         values = sorted(values)
         return values[min(len(values) - 1, int(share * len(values)))] if values else float("nan")
 
-    print("%s palette, %d texts, %d keys that changed the screen: first change p50 %.1f ms; answer drawn "
+    print("%s palette, %d texts, %d keys that changed the rows: first change p50 %.1f ms; answer drawn "
           "p50 %.1f ms, p99 %.1f ms, slowest %s ms" %
           (os.path.basename(program), len(texts), len(answers), p(first, 0.5), p(answers, 0.5), p(answers, 0.99),
            [round(a) for a in sorted(answers)[-5:]]))
