@@ -48,23 +48,18 @@ void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_cont
         sqlite3_result_int(result, tokens);
 }
 
-// The first byte at or after `from` that is a digit or not ASCII, or `size`. Passages are read
-// eight bytes at a time: a candidate's text is scanned whole, and most hold neither.
-std::size_t digitOrWideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highBits = 0x80 * ones;
+// The first byte at or after `from` that is not ASCII, or `size`. Passages are read eight bytes
+// at a time: a candidate's text is scanned whole, and most hold none.
+std::size_t wideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
+    constexpr std::uint64_t highBits = 0x8080808080808080;
     std::size_t index = from;
     for (; index + sizeof(std::uint64_t) <= size; index += sizeof(std::uint64_t)) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, bytes + index, sizeof eight);
-        // With the high bits cleared no byte carries into the next: adding 0x80 - '0' sets a
-        // byte's high bit from '0' up, adding 0x80 - ('9' + 1) from past '9'.
-        const std::uint64_t low = eight & ~highBits;
-        const std::uint64_t digits = (low + (0x80 - '0') * ones) & ~(low + (0x80 - '9' - 1) * ones);
-        if (((eight | digits) & highBits) != 0) break;
+        if ((eight & highBits) != 0) break;
     }
     for (; index < size; ++index)
-        if (bytes[index] >= 0x80 || (bytes[index] >= '0' && bytes[index] <= '9')) return index;
+        if (bytes[index] >= 0x80) return index;
     return size;
 }
 
@@ -169,28 +164,19 @@ bool addHeldTermsFunction(sqlite3* connection) {
 std::int64_t textMarks(std::string_view utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
+    const auto inRun = [](unsigned char unit) { return unit >= 0x80 || isAlphanumericByte(unit); };
     std::int64_t marks = 0;
-    // Digits are rare in prose and so is text beyond ASCII: only the word around one is looked
-    // at whole.
-    for (std::size_t index = digitOrWideByte(bytes, 0, size); index < size;
-         index = digitOrWideByte(bytes, index, size)) {
-        const bool wide = bytes[index] >= 0x80;
-        const auto inWord = [&](unsigned char unit) {
-            return isAlphanumericByte(unit) || (wide && unit >= 0x80);
-        };
+    // Text beyond ASCII is rare in the library's prose: only the run around it is read whole.
+    for (std::size_t index = wideByte(bytes, 0, size); index < size;
+         index = wideByte(bytes, index, size)) {
         std::size_t first = index;
-        while (first > 0 && inWord(bytes[first - 1]))
+        while (first > 0 && inRun(bytes[first - 1]))
             --first;
         std::size_t end = index;
-        while (end < size && inWord(bytes[end]))
+        while (end < size && inRun(bytes[end]))
             ++end;
-        if (wide) {
-            marks |= wideRunMarks(utf8.substr(first, end - first));
-            if ((marks & wideMark) != 0) return wideMark;
-        } else if (const unsigned char begins = bytes[first] | 0x20; begins > '9') {
-            // Lower case, for a letter.
-            marks |= std::int64_t(1) << (begins - 'a');
-        }
+        marks |= wideRunMarks(utf8.substr(first, end - first));
+        if ((marks & wideMark) != 0) return wideMark;
         index = end;
     }
     return marks;

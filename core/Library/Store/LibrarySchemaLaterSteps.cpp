@@ -276,22 +276,21 @@ void step29(SQLiteDatabase& db) {
                {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
 }
 
-// The marks of the passages that hold text beyond ASCII, which were written to say only that:
-// they now name the letters its words begin with, so that a search reads such a text only where
-// its words could be the question's.
+// The marks of the passages, taken again from their texts where they hold anything: a text
+// beyond ASCII was marked only as such, and a word mixing letters and digits by its first
+// letter; now a search reads a text only where its words beyond ASCII could be the question's.
 void step30(SQLiteDatabase& db) {
     if (!holdsPassageText(db)) return;
     std::vector<std::pair<std::int64_t, std::int64_t>> marked;
     db.each("SELECT passages.id, passages_fts_content.c1 FROM passages JOIN passages_fts_content "
-            "ON passages_fts_content.id = passages.id WHERE passages.text_marks = ?",
-            {SQLiteDatabase::Value::integer(wideMark)}, [&](const SQLiteDatabase::Row& row) {
+            "ON passages_fts_content.id = passages.id WHERE passages.text_marks != 0",
+            {}, [&](const SQLiteDatabase::Row& row) {
                 marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
                 return true;
             });
     for (const auto& [id, marks] : marked)
-        if (marks != wideMark)
-            db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
-                   {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
+        db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
+               {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
 }
 
 void step31(SQLiteDatabase& db) {

@@ -12,7 +12,9 @@ const std::string everyLetter = "abcdefghijklmnopqrstuvwxyz";
 
 } // namespace
 
-TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherOnlyPlainASCIIWords) {
+// Words of ASCII letters and digits the index splits and stems as the matcher does: only text
+// beyond ASCII can hold a word the two read apart.
+TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherEveryWordOfASCII) {
     struct Case {
         std::string text;
         bool expected;
@@ -21,13 +23,7 @@ TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherOnlyPlainASCIIWords) {
         {"", true},
         {"Plain words, with punctuation; and a dash - too.", true},
         {"In 1999 and in 2024, 40 readers came.", true},
-        {"12345678901234567890", true},
-        {"A word-2 and 3.14 and 5,000.", true},
-        {"mp3 players", false},
-        {"players of mp3", false},
-        {"7up", true}, // begun by a digit, no word of a query of letters
-        {"the 2nd reading", true},
-        {"the b2 reading", false},
+        {"A word-2 and 3.14 and 5,000; mp3 players, the b2 reading, x86ing.", true},
         {"caf\u00e9 culture", false},
         {"readers\u00a0walk", false}, // a no-break space
         {"Stra\u00dfe", false},
@@ -36,46 +32,25 @@ TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherOnlyPlainASCIIWords) {
         EXPECT_EQ(indexReadsAsMatcher(c.text, everyLetter), c.expected) << c.text;
 }
 
-// Texts are scanned eight bytes at a time: a digit or a wide byte is found at any offset, and a
-// word is read whole across the bytes of two turns.
-TEST(PassageHeldTerms, ADigitOrAWideByteCountsWhereverItStands) {
+// Texts are scanned eight bytes at a time: a wide byte is found at any offset, and its run is
+// read whole across the bytes of two turns.
+TEST(PassageHeldTerms, AWideByteCountsWhereverItStands) {
     for (std::size_t offset = 0; offset < 40; ++offset) {
         SCOPED_TRACE(offset);
         const std::string letters(offset, 'a');
         const std::string spaced = letters + (offset > 0 ? " " : "");
-        EXPECT_EQ(indexReadsAsMatcher(letters + "7", everyLetter), offset == 0);
-        EXPECT_TRUE(indexReadsAsMatcher(spaced + "7 b", everyLetter));
-        EXPECT_FALSE(indexReadsAsMatcher(spaced + "b7b and more words", everyLetter));
-        EXPECT_TRUE(indexReadsAsMatcher(spaced + "7b and more words", everyLetter));
+        EXPECT_TRUE(indexReadsAsMatcher(letters + "7 b7b and x86", everyLetter));
         EXPECT_FALSE(indexReadsAsMatcher(letters + "\u00e9", everyLetter));
+        EXPECT_TRUE(indexReadsAsMatcher(spaced + "\u00e9t\u00e9 b", "ab"));
+        EXPECT_EQ(indexReadsAsMatcher(letters + "\u00e9t\u00e9 b", "ab"), offset == 0);
         EXPECT_FALSE(indexReadsAsMatcher(letters + "\x80" + letters, everyLetter));
         EXPECT_TRUE(indexReadsAsMatcher(letters + "/:@[`{\x7f" + letters, everyLetter));
     }
 }
 
-// A word of letters and digits is held by neither the index nor the matcher when it begins with
-// a digit or with a letter no word of the query begins with; one begun as a query's word may be
-// stemmed apart.
-TEST(PassageHeldTerms, OnlyAWordOfDigitsBegunAsAQueryWordIsReadAgain) {
-    struct Case {
-        std::string text;
-        std::string starts;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"mp3 players", "p", true},        {"mp3 players", "pm", false},
-        {"Mp3 players", "m", false},       {"players of mp3 and 7up", "pu", true},
-        {"the 2nd reading", "rs", true},   {"readers2 read", "r", false},
-        {"x86 and caf\u00e9", "p", true},  {"x86 and caf\u00e9", "c", false},
-        {"utf8 text", "", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(indexReadsAsMatcher(c.text, c.starts), c.expected) << c.text << " / " << c.starts;
-}
-
 // The marks kept beside a passage say the same without a query: the first letters of its words
-// of letters and digits, or only that it holds more than ASCII.
-TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginMixedWords) {
+// beyond ASCII.
+TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginWordsBeyondASCII) {
     const auto letter = [](char start) { return std::int64_t(1) << (start - 'a'); };
     struct Case {
         std::string text;
@@ -84,10 +59,10 @@ TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginMixedWords) {
     const Case cases[] = {
         {"", 0},
         {"In 1999 and in 2024, 40 readers came; 7up.", 0},
-        {"mp3 players", letter('m')},
-        {"Mp3 players, x86 and B2", letter('m') | letter('x') | letter('b')},
-        {"x86 and caf\u00e9", letter('x') | letter('c')},
-        {"caf\u00e9 and mp3", letter('c') | letter('m')},
+        {"Mp3 players, x86 and B2", 0},
+        {"x86 and caf\u00e9", letter('c')},
+        {"caf\u00e9 and mp3", letter('c')},
+        {"mp3caf\u00e9", letter('m')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textMarks(c.text), c.expected) << c.text;
@@ -113,7 +88,7 @@ TEST(PassageHeldTerms, WordsBeyondASCIIAreMarkedByTheLettersTheyBeginWith) {
         {"readers\u00a0walk", letter('r') | letter('w')}, // a no-break space, between words
         {"Stra\u00dfe", letter('s')},        // "strasse" to the matcher, "stra\u00df" to the index
         {"the \ufb01le", letter('f')},       // "file" to the matcher only
-        {"\u00e9x86 and b2", letter('e') | letter('b')},
+        {"\u00e9x86 and b2", letter('e')},
         {"S\u00f8ren x\u00b2y", letter('s') | letter('x')},
         {"\u00bd cup", 0},                   // a fraction: one word, of no letter
         {"\u0394\u03b9\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2", 0}, // a Greek word

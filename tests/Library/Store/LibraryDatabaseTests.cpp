@@ -191,15 +191,15 @@ INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'players o
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
-              QStringList({"0", QString::number(1 << ('m' - 'a')),
+              QStringList({"0", "0",
                            QString::number(1 << ('c' - 'a'))}));
     expectThreePlayersHits(library);
 }
 
-// A library whose marks said only that a text holds more than ASCII gets the letters its words
-// begin with, as it opens; a text whose words the index and the matcher count apart keeps that
-// mark, and so does one whose text the index no longer holds. Its search finds what the texts
-// hold.
+// A library whose marks said only that a text holds more than ASCII, or named the first letter
+// of a word of letters and digits, gets the letters its words beyond ASCII begin with, as it
+// opens; a text whose words the index and the matcher count apart keeps its mark, and so does
+// one whose text the index no longer holds. Its search finds what the texts hold.
 TEST_F(LibraryDatabaseTest, PassagesMarkedOnlyAsWideGetTheLettersOfTheirWords) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     makeLibraryAtVersion(path(), 29, time.clock());
@@ -221,7 +221,7 @@ INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'mp3 playe
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
-              QStringList({"4096", QString::number(1 << ('c' - 'a')),
+              QStringList({"0", QString::number(1 << ('c' - 'a')),
                            QString::number(wideMark), QString::number(wideMark)}));
     expectThreePlayersHits(library);
 }
