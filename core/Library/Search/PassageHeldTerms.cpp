@@ -3,10 +3,12 @@
 #include "Library/Search/PassageMatcher.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -117,9 +119,10 @@ private:
 };
 
 // The marks of a run of letters, digits and characters beyond ASCII: the letters that begin its
-// words as the index or the matcher takes them, or `wideMark` where the two split it into a
-// different count of words (a run of words would then be broken in one and not in the other).
-// Both split at ASCII characters that are no part of a word, so a run is taken alone.
+// words where the index and the matcher fold one apart, or to anything but ASCII letters and
+// digits (which the two stem alike), or `wideMark` where they split the run into a different
+// count of words (a run of words would then be broken in one and not in the other). Both split
+// at ASCII characters that are no part of a word, so a run is taken alone.
 std::int64_t wideRunMarks(std::string_view run) {
     const QString text = QString::fromUtf8(run.data(), qsizetype(run.size()));
     // Bytes that are not UTF-8 are read apart by the two.
@@ -129,20 +132,28 @@ std::int64_t wideRunMarks(std::string_view run) {
                                ? QChar::surrogateToUcs4(text[0], text[1])
                                : char32_t(text.front().unicode());
     if (QChar::isMark(first) || QChar::combiningClass(first) != 0) return wideMark;
+    std::vector<std::string> indexWords;
+    if (!IndexTokenizer::shared().tokens(
+            run, [&](std::string_view word) { indexWords.emplace_back(word); }))
+        return wideMark;
+    const std::vector<QString> matcherWords = PassageSearch::words(text);
+    if (matcherWords.size() != indexWords.size()) return wideMark;
     std::int64_t marks = 0;
     const auto mark = [&](char32_t begins) {
         if (begins >= 'a' && begins <= 'z') marks |= std::int64_t(1) << (begins - 'a');
     };
-    std::size_t indexWords = 0;
-    const bool tokenized = IndexTokenizer::shared().tokens(run, [&](std::string_view word) {
-        ++indexWords;
-        if (!word.empty()) mark(char32_t(static_cast<unsigned char>(word.front())));
-    });
-    if (!tokenized) return wideMark;
-    const std::vector<QString> matcherWords = PassageSearch::words(text);
-    if (matcherWords.size() != indexWords) return wideMark;
-    for (const QString& word : matcherWords)
-        mark(char32_t(word.front().unicode()));
+    for (std::size_t index = 0; index < indexWords.size(); ++index) {
+        const std::string& indexWord = indexWords[index];
+        const QString& matcherWord = matcherWords[index];
+        const bool alike = std::all_of(indexWord.begin(), indexWord.end(),
+                                       [](char unit) {
+                                           return isAlphanumericByte(static_cast<unsigned char>(unit));
+                                       }) &&
+                           QLatin1StringView(indexWord.data(), qsizetype(indexWord.size())) == matcherWord;
+        if (alike) continue;
+        if (!indexWord.empty()) mark(char32_t(static_cast<unsigned char>(indexWord.front())));
+        if (!matcherWord.isEmpty()) mark(char32_t(matcherWord.front().unicode()));
+    }
     return marks;
 }
 

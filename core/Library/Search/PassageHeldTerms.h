@@ -18,18 +18,18 @@ inline constexpr int heldTermsMostPhrases = 62;
 bool addHeldTermsFunction(sqlite3* connection);
 
 // Whether the index's words of `utf8` are the matcher's for a query whose words begin with the
-// lower-case letters `starts`: no word of a run that holds characters beyond ASCII begins as a
-// word of the query does, and the two split every such run into as many words. Words of ASCII
-// letters and digits the two split and stem alike; a word begun otherwise is held by neither,
-// and both count it as one word of a phrase's run.
+// lower-case letters `starts`: the two split every run that holds characters beyond ASCII into
+// as many words, and fold each of them to the same ASCII letters and digits, unless it begins
+// as no word of the query does. Words of ASCII letters and digits the two stem alike; a word
+// begun otherwise is held by neither, and both count it as one word of a phrase's run.
 bool indexReadsAsMatcher(std::string_view utf8, std::string_view starts);
 
 // What decides whether the index's words of a text are the matcher's, whatever the query, kept
 // beside each passage as "text_marks" so that the text need not be read to know it: bit i for
-// each letter 'a' + i that begins a word, as either of the two takes it, of a run holding
-// characters beyond ASCII; `wideMark` alone where the two split such a run into different
-// counts of words. Marks written before may also hold the letters that begin words mixing
-// letters and digits, and `wideMark` for any text beyond ASCII: they only read more texts.
+// each letter 'a' + i that begins, as either of the two takes it, a word of a run holding
+// characters beyond ASCII that the two fold apart or to more than ASCII letters and digits;
+// `wideMark` alone where they split such a run into different counts of words. Marks written
+// before may hold more letters, and `wideMark` for any text beyond ASCII: they only read more.
 inline constexpr std::int64_t wideMark = std::int64_t(1) << 26;
 std::int64_t textMarks(std::string_view utf8);
 // The marks that keep the index from telling a query whose words begin with `starts`.

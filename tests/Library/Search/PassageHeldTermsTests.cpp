@@ -24,9 +24,10 @@ TEST(PassageHeldTerms, TheIndexReadsAsTheMatcherEveryWordOfASCII) {
         {"Plain words, with punctuation; and a dash - too.", true},
         {"In 1999 and in 2024, 40 readers came.", true},
         {"A word-2 and 3.14 and 5,000; mp3 players, the b2 reading, x86ing.", true},
-        {"caf\u00e9 culture", false},
-        {"readers\u00a0walk", false}, // a no-break space
+        {"Caf\u00e9 culture and na\u00efve readers", true}, // "cafe" and "naive" to both
+        {"readers\u00a0walk", true}, // a no-break space
         {"Stra\u00dfe", false},
+        {"the \ufb01le", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(indexReadsAsMatcher(c.text, everyLetter), c.expected) << c.text;
@@ -40,16 +41,17 @@ TEST(PassageHeldTerms, AWideByteCountsWhereverItStands) {
         const std::string letters(offset, 'a');
         const std::string spaced = letters + (offset > 0 ? " " : "");
         EXPECT_TRUE(indexReadsAsMatcher(letters + "7 b7b and x86", everyLetter));
-        EXPECT_FALSE(indexReadsAsMatcher(letters + "\u00e9", everyLetter));
-        EXPECT_TRUE(indexReadsAsMatcher(spaced + "\u00e9t\u00e9 b", "ab"));
-        EXPECT_EQ(indexReadsAsMatcher(letters + "\u00e9t\u00e9 b", "ab"), offset == 0);
+        EXPECT_FALSE(indexReadsAsMatcher(letters + "\u00df", everyLetter));
+        EXPECT_TRUE(indexReadsAsMatcher(spaced + "stra\u00dfe b", "ab"));
+        EXPECT_EQ(indexReadsAsMatcher(letters + "stra\u00dfe b", "ab"), offset == 0);
+        EXPECT_TRUE(indexReadsAsMatcher(letters + "caf\u00e9", everyLetter));
         EXPECT_FALSE(indexReadsAsMatcher(letters + "\x80" + letters, everyLetter));
         EXPECT_TRUE(indexReadsAsMatcher(letters + "/:@[`{\x7f" + letters, everyLetter));
     }
 }
 
 // The marks kept beside a passage say the same without a query: the first letters of its words
-// beyond ASCII.
+// beyond ASCII that the two read apart.
 TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginWordsBeyondASCII) {
     const auto letter = [](char start) { return std::int64_t(1) << (start - 'a'); };
     struct Case {
@@ -60,9 +62,9 @@ TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginWordsBeyondASCII) {
         {"", 0},
         {"In 1999 and in 2024, 40 readers came; 7up.", 0},
         {"Mp3 players, x86 and B2", 0},
-        {"x86 and caf\u00e9", letter('c')},
-        {"caf\u00e9 and mp3", letter('c')},
-        {"mp3caf\u00e9", letter('m')},
+        {"x86 and stra\u00dfe", letter('s')},
+        {"stra\u00dfe and mp3", letter('s')},
+        {"mp3stra\u00dfe", letter('m')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textMarks(c.text), c.expected) << c.text;
@@ -71,10 +73,11 @@ TEST(PassageHeldTerms, TextMarksNameTheLettersThatBeginWordsBeyondASCII) {
     EXPECT_FALSE(marksReadAsMatcher(wideMark, ""));
 }
 
-// Beyond ASCII, the words of a run of letters, digits and wider characters are marked by their
-// first letters as either the index or the matcher splits and folds them; where the two make a
-// different count of words of it, a run of a phrase could be broken in one and not the other,
-// and the text is marked as not told at all.
+// Beyond ASCII, the words of a run of letters, digits and wider characters that the index and
+// the matcher fold apart, or to more than ASCII letters and digits, are marked by their first
+// letters as either takes them; where the two make a different count of words of the run, a
+// run of a phrase could be broken in one and not the other, and the text is marked as not told
+// at all.
 TEST(PassageHeldTerms, WordsBeyondASCIIAreMarkedByTheLettersTheyBeginWith) {
     const auto letter = [](char start) { return std::int64_t(1) << (start - 'a'); };
     struct Case {
@@ -82,13 +85,14 @@ TEST(PassageHeldTerms, WordsBeyondASCIIAreMarkedByTheLettersTheyBeginWith) {
         std::int64_t expected;
     };
     const Case cases[] = {
-        {"\u201CRegular expressions\u201D \u2014 and nothing else", letter('r') | letter('e')},
-        {"Caf\u00e9 culture", letter('c')},
-        {"\u00c9t\u00e9 and \u00e9t\u00e9s", letter('e')},
-        {"readers\u00a0walk", letter('r') | letter('w')}, // a no-break space, between words
+        {"\u201CRegular expressions\u201D \u2014 and nothing else", 0}, // quotes and a dash
+        {"Caf\u00e9 culture of R\u00e9gis", 0},  // "cafe" and "regis" to both
+        {"\u00c9t\u00e9 and \u00e9t\u00e9s", 0},
+        {"readers\u00a0walk", 0}, // a no-break space, between words
+        {"Caf\u00e9 Stra\u00dfe", letter('s')},
         {"Stra\u00dfe", letter('s')},        // "strasse" to the matcher, "stra\u00df" to the index
         {"the \ufb01le", letter('f')},       // "file" to the matcher only
-        {"\u00e9x86 and b2", letter('e')},
+        {"\u00e9x86 and b2", 0},
         {"S\u00f8ren x\u00b2y", letter('s') | letter('x')},
         {"\u00bd cup", 0},                   // a fraction: one word, of no letter
         {"\u0394\u03b9\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2", 0}, // a Greek word
@@ -101,9 +105,9 @@ TEST(PassageHeldTerms, WordsBeyondASCIIAreMarkedByTheLettersTheyBeginWith) {
     for (std::size_t offset = 0; offset < 20; ++offset) {
         SCOPED_TRACE(offset);
         const std::string letters(offset, 'a');
-        EXPECT_EQ(textMarks(letters + " caf\u00e9 " + letters), letter('c'));
-        EXPECT_EQ(textMarks(letters + "caf\u00e9"), letter(offset > 0 ? 'a' : 'c'));
+        EXPECT_EQ(textMarks(letters + " stra\u00dfe " + letters), letter('s'));
+        EXPECT_EQ(textMarks(letters + "stra\u00dfe"), letter(offset > 0 ? 'a' : 's'));
     }
-    EXPECT_TRUE(indexReadsAsMatcher("Caf\u00e9 culture of readers", "r"));
-    EXPECT_FALSE(indexReadsAsMatcher("Caf\u00e9 culture of readers", "rc"));
+    EXPECT_TRUE(indexReadsAsMatcher("Stra\u00dfe of readers", "r"));
+    EXPECT_FALSE(indexReadsAsMatcher("Stra\u00dfe of readers", "rs"));
 }

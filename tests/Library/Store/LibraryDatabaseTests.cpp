@@ -185,14 +185,14 @@ INSERT INTO documents
 INSERT INTO passages (id, document_key, block, heading)
     VALUES (1, 1, 0, NULL), (2, 1, 1, NULL), (3, 1, 2, NULL);
 INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'players of records'),
-    (2, 'Players', 'mp3 players'), (3, 'Players', 'café players');
+    (2, 'Players', 'mp3 players'), (3, 'Players', 'Straße players');
 )sql");
     }
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
               QStringList({"0", "0",
-                           QString::number(1 << ('c' - 'a'))}));
+                           QString::number(1 << ('s' - 'a'))}));
     expectThreePlayersHits(library);
 }
 
@@ -212,7 +212,7 @@ INSERT INTO documents
 INSERT INTO passages (id, document_key, block, heading, text_marks)
     VALUES (1, 1, 0, NULL, 4096), (2, 1, 1, NULL, %1), (3, 1, 2, NULL, %1), (4, 1, 3, NULL, %1);
 INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'mp3 players'),
-    (2, 'Players', 'café players'), (3, 'Players', 'a%2b players');
+    (2, 'Players', 'Straße players'), (3, 'Players', 'a%2b players');
 )sql")
                         .arg(wideMark)
                         .arg(QChar(0xE000))
@@ -221,7 +221,7 @@ INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'mp3 playe
     LibraryDatabase library(path(), time.clock());
     auto& db = library.connection();
     EXPECT_EQ(texts(db, "SELECT text_marks FROM passages ORDER BY id"),
-              QStringList({"0", QString::number(1 << ('c' - 'a')),
+              QStringList({"0", QString::number(1 << ('s' - 'a')),
                            QString::number(wideMark), QString::number(wideMark)}));
     expectThreePlayersHits(library);
 }

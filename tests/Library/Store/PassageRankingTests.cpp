@@ -188,7 +188,7 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
     for (const Query& query :
          {terms({"reading", "caf\u00e9"}), terms({"read", "mp3"}), terms({"ies", "sky"}),
           terms({"e-mail", "arrive"}), terms({"reader", "culture"}), terms({"reader", "strasse"}),
-          terms({"ox", "an"}), terms({"file", "readers"}), terms({"river delta", "readers"}),
+          terms({"ox", "an"}), terms({"file", "readers"}), terms({"cafe", "naive"}), terms({"river delta", "readers"}),
           phrase,
           mixed, mixedTerms, twoPhrases}) {
         const auto weights = library->termWeights(query).weights;
