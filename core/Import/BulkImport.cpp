@@ -9,6 +9,7 @@
 #include "Platform/FreedMemory.h"
 #include "Platform/LargeStackThread.h"
 #include "Platform/NaturalOrder.h"
+#include "Platform/NicerThread.h"
 
 #include <QSet>
 #include <algorithm>
@@ -155,9 +156,13 @@ Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
         imported.state = State::imported;
         imported.detail.reset();
         imported.documentID = document.id;
-        database.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
-                      home ? home(item) : std::nullopt, std::move(blocksHash),
-                      [&] { database.settleImport(imported); });
+        // Below the main thread's priority: on two cores a long book's save (its JSON,
+        // compression and index) takes turns from the tab that opens as it goes on.
+        NicerThread::run(saveNicer, [&] {
+            database.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
+                          home ? home(item) : std::nullopt, std::move(blocksHash),
+                          [&] { database.settleImport(imported); });
+        });
         return {State::imported, std::nullopt, imported.documentID, true};
     });
 }

@@ -38,6 +38,9 @@ namespace BulkImport {
 
 // Seconds that reading one file may take.
 inline constexpr double fileTimeout = 900;
+// How many steps nicer than the store's queue a new document's save runs: it goes on beside
+// the reader's first look at the document, and the screen comes first.
+inline constexpr int saveNicer = 10;
 // How often a read in progress looks at the stop answer and the clock.
 inline constexpr std::chrono::milliseconds watchTick{100};
 // The detail of an item that was in hand when the previous process ended.

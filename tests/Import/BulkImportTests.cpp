@@ -1,6 +1,7 @@
 #include "Import/BulkImport.h"
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
+#include "Platform/NicerThread.h"
 #include "support/BytesNames.h"
 #include "support/PlantedFiles.h"
 
@@ -378,6 +379,30 @@ TEST_F(BulkImportTest, ABookTooLargeForTheDiskFailsWithTheStoresSentence) {
 // The item of a new document is settled in the document's own write: when the disk takes the
 // one it takes both. Neither is a stored document whose item still waits (read again later as
 // its own twin, or failed at the next start), nor an item that names a document not stored.
+// A new document's save runs nicer than the queue, which stays as it was for what comes next;
+// the document and its item are still written, and its project asked, within that save.
+TEST_F(BulkImportTest, ANewDocumentIsSavedBelowTheQueuesPriorityAndTheQueueKeepsItsOwn) {
+    const auto queueNiceness = [&] {
+        return store->withDatabase([](LibraryDatabase&) { return NicerThread::niceness(); });
+    };
+    const int before = queueNiceness();
+    ASSERT_LE(before, 19 - BulkImport::saveNicer) << "room to be nicer";
+    queue({write("a.md", "# A\n\nWords.\n"), write("b.md", "# B\n\nOther words.\n")});
+    std::vector<int> askedAt;
+    BulkImport::run(
+        *store, BulkImport::fileTimeout, never,
+        [&](const ImportItem& item) { settled.push_back(item); }, BulkImport::importer(clock), {},
+        [&](const ImportItem&) -> std::optional<QUuid> {
+            askedAt.push_back(NicerThread::niceness());
+            return std::nullopt;
+        });
+    EXPECT_EQ(askedAt, (std::vector<int>{before + BulkImport::saveNicer, before + BulkImport::saveNicer}));
+    EXPECT_EQ(queueNiceness(), before) << "the queue's thread is not left nicer";
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(store->summaries().size(), 2u);
+    EXPECT_EQ(store->importItems(), settled);
+}
+
 TEST_F(BulkImportTest, AStoredDocumentAndItsSettledItemAreWrittenTogether) {
     queue({write("a.md", "# A\n\nWords.\n"), write("b.md", "# B\n\nOther words.\n")});
     store->withDatabase([](LibraryDatabase& database) {
