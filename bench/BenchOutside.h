@@ -95,6 +95,18 @@ struct Finished {
     double cpuMs() const { return userMs + systemMs; }
 };
 
+// The cores the benchmark was given, as the kernel said at its first ask: what the programs it
+// starts get, wherever its own watching goes (watchApart).
+inline const cpu_set_t& programCores() {
+    static const cpu_set_t given = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_ZERO(&set);
+        return set;
+    }();
+    return given;
+}
+
 // A program started with posix_spawn, timed from just before its exec.
 class Started {
 public:
@@ -118,8 +130,14 @@ public:
         const QByteArray path = QFile::encodeName(QStandardPaths::findExecutable(program).isEmpty()
                                                       ? program
                                                       : QStandardPaths::findExecutable(program));
+        // The child takes the spawning thread's cores: those given, not the watcher's own.
+        cpu_set_t own;
+        const bool moved = sched_getaffinity(0, sizeof own, &own) == 0 && !CPU_EQUAL(&own, &programCores()) &&
+                           CPU_COUNT(&programCores()) > 0 &&
+                           sched_setaffinity(0, sizeof(cpu_set_t), &programCores()) == 0;
         start_ = std::chrono::steady_clock::now();
         if (posix_spawn(&pid_, path.constData(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        if (moved) sched_setaffinity(0, sizeof own, &own);
         posix_spawn_file_actions_destroy(&actions);
     }
     Started(const Started&) = delete;
@@ -437,12 +455,27 @@ inline std::pair<double, double> ratioSpread(const std::vector<double>& ours, co
     return {low, high};
 }
 
-// The cores this process may run on, as the kernel says: what the programs it starts get.
 inline int coresGiven() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return -1;
-    return CPU_COUNT(&set);
+    const int count = CPU_COUNT(&programCores());
+    return count > 0 ? count : -1;
+}
+
+// With BENCH_WATCH_CORE set to a core outside those given, the benchmark's own thread (its
+// grabs, its reading of them, its key presses) moves there, as the stopwatch's STOPWATCH_CORE
+// does: on two cores its grabs took turns from the program it timed, and its figures stood
+// above the stopwatch's. The programs it starts still run on the cores it was given. Called
+// first, before any thread is made; says where the watching runs.
+inline QString watchApart() {
+    programCores();
+    bool set = false;
+    const int core = qEnvironmentVariableIntValue("BENCH_WATCH_CORE", &set);
+    if (!set) return QStringLiteral("the benchmark's grabs run on the same cores");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    if (core >= 0 && core < CPU_SETSIZE) CPU_SET(core, &one);
+    if (CPU_COUNT(&one) == 0 || CPU_ISSET(core, &programCores()) || sched_setaffinity(0, sizeof one, &one) != 0)
+        return QStringLiteral("the benchmark's grabs run on the same cores (BENCH_WATCH_CORE=%1 refused)").arg(core);
+    return QStringLiteral("the benchmark's grabs run on core %1, apart").arg(core);
 }
 
 } // namespace lumera::bench

@@ -10,7 +10,8 @@
 // Goals: the groff PDF's first section within 2x the viewer's time on 8 cores or more, within
 // 4x on fewer; what the document adds to the peak memory within 1.5x what it adds to the
 // viewer's.
-//   bench_app_open_pdf [ROUNDS]          runs both programs and prints the figures
+//   bench_app_open_pdf [ROUNDS]          runs both programs and prints the figures; with
+//                                        BENCH_WATCH_CORE=N its own grabs run on core N
 //   bench_app_open_pdf --write-groff F   writes the groff PDF it opens to F, for a profile
 //   bench_app_open_pdf --write-cairo F   writes the cairo PDF to F
 
@@ -124,6 +125,7 @@ struct File {
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString watching = watchApart();
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each round shows as it ends
     if (argc == 3 && QByteArray(argv[1]) == "--write-groff")
@@ -148,8 +150,8 @@ int main(int argc, char** argv) {
                 "how", qPrintable(lumera), cores, rounds);
     std::printf("how: timed from exec to a page of prose on the screen (%d or more lines of text of many "
                 "strokes), found through %s; Return is pressed on the overview; CPU from /proc at that "
-                "moment; peak memory from wait4 once the program ends\n",
-                pageLines, screen.how());
+                "moment; peak memory from wait4 once the program ends; %s\n",
+                pageLines, screen.how(), qPrintable(watching));
     std::printf("files: groff, %d-page target from the installed licences and documentation, fonts embedded "
                 "(%lld bytes); cairo, a %d-page report (%lld bytes)\n",
                 groffPages, QFileInfo(files[0].path).size(), cairoPages, QFileInfo(files[1].path).size());
