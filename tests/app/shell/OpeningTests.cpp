@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace lumera::testing {
 namespace {
@@ -179,6 +180,57 @@ TEST_F(Opening, AHandedFileOpensAsItIsReadAndKeepsWhatItsTabSaves) {
     EXPECT_EQ(hub.tabs().front()->item().document.title, "Two") << "its text is not lost";
     EXPECT_EQ(app->library().items().size(), 1u) << "only the first is listed";
     EXPECT_TRUE(app->notices().notice()) << "the failure is named";
+}
+
+// The tab of a handed file opens before the document's save lands: a place and a highlight
+// made in it meanwhile wait behind that save on the store's queue and are kept, nothing
+// failing. The save is held by another connection's write, let go once both are made.
+TEST_F(Opening, WhatAHandedFilesTabMakesBeforeItsSaveLandsIsKept) {
+    auto held = std::make_shared<HeldRead>();
+    readFile = HeldRead::reader(held);
+    const QString library = folder.path() + "/held.sqlite";
+    app = makeApp(library);
+    wait(app->start());
+    const QString one = write("one.md", "One two three four five six.");
+    frontmost = 11;
+    wait(app->bulk().openHandedFiles({one}));
+    ASSERT_TRUE(settle([&] { return inHand(app->store()); }));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(library.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto storedDocuments = [&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM documents", -1, &statement, nullptr);
+        const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return count;
+    };
+    held->release();
+    const bool opened = settle([&] { return hub.tabs().size() == 1; });
+    FakeTab* tab = opened ? static_cast<FakeTab*>(hub.tabs().front()) : nullptr;
+    if (tab) {
+        tab->read(3);
+        tab->save();
+        app->highlights().toggleHighlights({wordsOf(tab->item().document, "two three", 1, 2)});
+    }
+    const int whileHeld = storedDocuments();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(tab) << "the tab waited for the save";
+    EXPECT_EQ(whileHeld, 0) << "the save landed before the tab's edits were made";
+    ASSERT_TRUE(settle([&] {
+        return !app->bulk().running() && app->library().savesUnderway() == 0 &&
+               app->store().highlights().size() == 1;
+    }));
+    const QUuid id = tab->document();
+    const auto stored = app->store().loadEntry(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->position, 3);
+    EXPECT_EQ(app->store().highlights().front().documentID, id);
+    EXPECT_EQ(app->store().summaries().size(), 1u) << "saved once";
+    ASSERT_EQ(app->library().items().size(), 1u);
+    EXPECT_EQ(app->library().items().front().id, id);
+    EXPECT_FALSE(app->notices().notice()) << "nothing failed";
 }
 
 // A file handed over just as the last handed import ends is queued beside the clean-up that
