@@ -59,6 +59,15 @@ def word_band(shot, letter, below=20):
                  for y in range(letter[1] - 20, letter[2] + below + 1))
 
 
+def words(shot, below=20):
+    """The word band about the pivot letter found in this grab, or None without one. The stage
+    centres its words in the room the column leaves it, and a notice at the column's foot takes
+    room and gives it back (an open that ends late says "Ready", cleared 6 s on): the words then
+    stand higher or lower as a whole, and only their band about the pivot letter must hold."""
+    letter = pivot(shot)
+    return None if letter is None else word_band(shot, letter, below)
+
+
 def text_rows(shot, right):
     return text_lines(shot, 0, right, step=2)
 
@@ -80,18 +89,21 @@ def run(desktop, program):
     # rest, then they must stay. A word at a sentence's end is held longer than half a second
     # while playing, so rest is a band unchanged over a second and a half.
     def at_rest():
-        before = word_band(grab(desktop), first)
+        before = words(grab(desktop))
         for _ in range(3):
             time.sleep(0.5)
-            if word_band(grab(desktop), first) != before:
+            if before is None or words(grab(desktop)) != before:
                 return False
         return True
+
+    def held(before, what, below=20):
+        check(before is not None and words(grab(desktop), below) == before, what)
 
     desktop.wait_for(at_rest, 20, "paused: the words come to rest")
     time.sleep(1.0)
     still = grab(desktop)
     check(pivot(still) is not None and abs(pivot(still)[0] - first[0]) <= 3, "paused: the pivot stays")
-    check(word_band(still, first) == word_band(grab(desktop), first), "paused: the words hold still")
+    held(words(still), "paused: the words hold still")
 
     # Space plays: the words change, the pivot letter stays on its line. A frame whose words
     # before the pivot are wider than the room left of the line starts at the stage's left
@@ -106,7 +118,7 @@ def run(desktop, program):
         letter = pivot(shot)
         if letter is not None:
             frames.append((letter[0],) + ink_span(shot, letter))
-            seen.add(word_band(shot, first))
+            seen.add(word_band(shot, letter))
     check(len(seen) >= 4, "playing: the words change (%d frames seen)" % len(seen))
     line = sorted(frame[0] for frame in frames)[len(frames) // 2]
     left = min(frame[1] for frame in frames)
@@ -121,19 +133,18 @@ def run(desktop, program):
     desktop.key("space")
 
     desktop.wait_for(at_rest, 20, "paused again: the words come to rest")
-    paused = grab(desktop)
+    paused = words(grab(desktop), 140)
     time.sleep(1.0)
-    check(word_band(paused, first) == word_band(grab(desktop), first), "paused again: the words hold still")
+    held(paused, "paused again: the words hold still", 140)
 
     # Right Arrow steps one sentence on, still paused.
     # Every sentence begins with the same words: the sentence shown under them tells the step.
     desktop.key("Right")
-    desktop.wait_for(lambda: word_band(grab(desktop), first, 140) != word_band(paused, first, 140), 20,
-                     "a step by sentence")
+    desktop.wait_for(lambda: words(grab(desktop), 140) not in (None, paused), 20, "a step by sentence")
     desktop.wait_for(at_rest, 20, "the step's words drawn")
-    stepped = grab(desktop)
+    stepped = words(grab(desktop))
     time.sleep(0.8)
-    check(word_band(stepped, first) == word_band(grab(desktop), first), "a step does not play")
+    held(stepped, "a step does not play")
 
     # Escape: back to the page.
     desktop.key("Escape")
