@@ -260,14 +260,12 @@ static bool holdsPassageText(SQLiteDatabase& db) {
         .value_or(false);
 }
 
-// Every passage's text marks, taken from the index's own copy of its text: a library indexed
-// before them searches as fast as one indexed after. A passage left without them (NULL) has its
-// text read at every search instead.
-void step29(SQLiteDatabase& db) {
-    db.execute("ALTER TABLE passages ADD COLUMN text_marks INTEGER;");
+// Marks again each passage `texts` gives (its id, then the index's copy of its text), read
+// whole before any is written.
+static void markPassages(SQLiteDatabase& db, const char* texts) {
     if (!holdsPassageText(db)) return;
     std::vector<std::pair<std::int64_t, std::int64_t>> marked;
-    db.each("SELECT id, c1 FROM passages_fts_content", {}, [&](const SQLiteDatabase::Row& row) {
+    db.each(texts, {}, [&](const SQLiteDatabase::Row& row) {
         marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
         return true;
     });
@@ -276,21 +274,20 @@ void step29(SQLiteDatabase& db) {
                {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
 }
 
+// Every passage's text marks, taken from the index's own copy of its text: a library indexed
+// before them searches as fast as one indexed after. A passage left without them (NULL) has its
+// text read at every search instead.
+void step29(SQLiteDatabase& db) {
+    db.execute("ALTER TABLE passages ADD COLUMN text_marks INTEGER;");
+    markPassages(db, "SELECT id, c1 FROM passages_fts_content");
+}
+
 // The marks of the passages, taken again from their texts where they hold anything: a text
 // beyond ASCII was marked only as such, and a word mixing letters and digits by its first
 // letter; now a search reads a text only where its words beyond ASCII could be the question's.
 void step30(SQLiteDatabase& db) {
-    if (!holdsPassageText(db)) return;
-    std::vector<std::pair<std::int64_t, std::int64_t>> marked;
-    db.each("SELECT passages.id, passages_fts_content.c1 FROM passages JOIN passages_fts_content "
-            "ON passages_fts_content.id = passages.id WHERE passages.text_marks != 0",
-            {}, [&](const SQLiteDatabase::Row& row) {
-                marked.emplace_back(row.integer(0), textMarks(row.utf8(1)));
-                return true;
-            });
-    for (const auto& [id, marks] : marked)
-        db.run("UPDATE passages SET text_marks = ? WHERE id = ?",
-               {SQLiteDatabase::Value::integer(marks), SQLiteDatabase::Value::integer(id)});
+    markPassages(db, "SELECT passages.id, passages_fts_content.c1 FROM passages JOIN passages_fts_content "
+                     "ON passages_fts_content.id = passages.id WHERE passages.text_marks != 0");
 }
 
 void step31(SQLiteDatabase& db) {
