@@ -24,6 +24,8 @@ constexpr quint64 grainMultiplier = 6364136223846793005ULL;
 constexpr quint64 grainIncrement = 1442695040888963407ULL;
 // The light is drawn at half the window's pixels: it holds only soft gradients.
 constexpr double lightResolution = 0.5;
+// A step of the dimming is composed this many pixels at a time.
+constexpr int bandPixels = 64 * 1024;
 
 // The light's canvas over a view of this size: a margin beyond every edge, so the drifted
 // canvas still covers the view.
@@ -367,9 +369,10 @@ LightSampling DeskLight::samplingOf(const QImage& lit, qreal ratio) const {
     return LightSampling::inverseOf(lightToDesk);
 }
 
-// A step of the dimming as the two lit papers blended, then composed whole: the look a frame
-// of the fade, drawn from the two composed ends, keeps to.
-QImage DeskLight::composedBetween(double dim) {
+// A step of the dimming, composed where it is painted from the two ends' lit papers blended,
+// a band of rows at a time: both ends composed and kept through the fade held two pictures
+// the window's size, and the step is a few milliseconds' work.
+void DeskLight::paintBetween(QPainter& painter, const QRegion& needed, double dim) {
     const Appearance appearance = AppearanceState::shared().current();
     if (lightSize != size() || lightAppearance != appearance) renderLight();
     const qreal ratio = devicePixelRatioF();
@@ -381,17 +384,31 @@ QImage DeskLight::composedBetween(double dim) {
         blend.setOpacity(dim);
         blend.drawImage(0, 0, litPaper(true, appearance));
     }
-    QImage out(pixels, QImage::Format_RGB32);
-    out.setDevicePixelRatio(ratio);
-    DeskPixels::compose(out, lit, samplingOf(lit, ratio), grainLaid,
-                        DeskTones::of(appearance).grainStrength, out.rect());
-    return out;
+    const LightSampling sampling = samplingOf(lit, ratio);
+    const double strength = DeskTones::of(appearance).grainStrength;
+    for (const QRect& area : needed) {
+        const QRect device = inDevicePixels(area, ratio) & QRect(QPoint(0, 0), pixels);
+        if (device.isEmpty()) continue;
+        const int rows = std::clamp(bandPixels / device.width(), 1, device.height());
+        QImage band(device.width(), rows, QImage::Format_RGB32);
+        band.setDevicePixelRatio(ratio);
+        painter.setClipRect(area);
+        for (int top = device.top(); top <= device.bottom(); top += rows) {
+            const QPoint origin(device.left(), top);
+            DeskPixels::composePiece(band, origin, lit, sampling, grainLaid, strength);
+            const int height = std::min(rows, device.bottom() - top + 1);
+            painter.drawImage(
+                QRectF(QPointF(origin) / ratio, QSizeF(device.width(), height) / ratio), band,
+                QRect(0, 0, device.width(), height));
+        }
+    }
 }
 
 void DeskLight::paintEvent(QPaintEvent* event) {
     const double d = std::clamp(dimProgress, 0.0, 1.0);
     const bool settled = d <= 0 || d >= 1;
-    // At rest only one end is kept: a window-sized image is not held for a fade to come.
+    // At rest only one end is kept, and none while the desk dims: a window-sized image is not
+    // held for a fade to come.
     if (settled) ends[d >= 1 ? 0 : 1] = {};
     QPainter painter(this);
     // Copied a rectangle of the region at a time, each clipped to itself: through the region
@@ -406,15 +423,8 @@ void DeskLight::paintEvent(QPaintEvent* event) {
         }
     };
     if (settled) return copy(composedEnd(d >= 1, event->region()));
-    // Both ends are held while the desk dims, each composed once where it is needed: a frame
-    // is then a copy and a blend, where composing the grain again at every frame took most of
-    // the main thread while a page came in. The grain's soft light is so faint that blending
-    // two grained ends differs from graining the blend by a shade or so.
-    const QImage& lit = composedEnd(false, event->region());
-    const QImage& dimmedEnd = composedEnd(true, event->region());
-    copy(lit);
-    painter.setOpacity(d);
-    copy(dimmedEnd);
+    ends = {};
+    paintBetween(painter, event->region(), d);
 }
 
 } // namespace lumera

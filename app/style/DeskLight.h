@@ -75,10 +75,8 @@ public:
     // How many times the whole desk was composed at rest: once per size, appearance, end of
     // the dimming and drift step, however often it is painted.
     int compositions() const { return composedCount; }
-    // The composed desks held, each the window's size: one at rest, both ends while it dims.
+    // The composed desks held, each the window's size: one at rest, none while it dims.
     int composedHeld() const;
-    // The desk `dim` of the way into its dimming, the lit papers blended and composed whole.
-    QImage composedBetween(double dim);
     // Where the light can be seen, in the desk's coordinates: the desk less what the widgets
     // above it cover with opaque paint (Qt::WA_OpaquePaintEvent). A drift step repaints only
     // this, so a page that hides the light is not drawn again, text and all, at every step.
@@ -96,6 +94,7 @@ private:
     void layGrain(QSize pixels, qreal ratio);
     const QImage& composedEnd(bool dimmedEnd, const QRegion& needed);
     LightSampling samplingOf(const QImage& lit, qreal ratio) const;
+    void paintBetween(QPainter& painter, const QRegion& needed, double dim);
     void stepDrift();
     void holdDrift(bool held);
     void followHolds() { holdDrift(framesHeld || covered); }
@@ -119,7 +118,7 @@ private:
     QSize lightSize;
     Appearance lightAppearance = Appearance::light;
     // Paper, light and grain together, at rest or dimmed: a paint at rest only copies the part
-    // it needs. Both are kept while the desk dims, and one let go when it settles.
+    // it needs. None is kept while the desk dims: each step is composed as it is painted.
     struct ComposedKey {
         QSize size;
         Appearance appearance = Appearance::light;

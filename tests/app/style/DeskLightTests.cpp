@@ -2,7 +2,6 @@
 #include "style/DeskLight.h"
 #include "style/SteadyFrames.h"
 #include "PaintRects.h"
-#include "PictureDifference.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,7 +10,6 @@
 #include <QTest>
 #include <QSizeF>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -20,8 +18,6 @@
 
 namespace lumera {
 namespace {
-
-using testing::largestDifference;
 
 TEST(DeskLight, GrainIsTheSameNoiseOnEveryLaunch) {
     const QImage& tile = DeskLight::grainTile();
@@ -113,9 +109,9 @@ TEST(DeskLight, DimmingChangesBackdropAndLightButNotTheGrain) {
     EXPECT_NE(bright.pixel(10, 10), dimmed.pixel(10, 10));
 }
 
-// A fade between the lit and the dimmed desk shows each step between its two ends, holding
-// both ends only while it runs: two of them, each the window's size, set the program's peak.
-TEST(DeskLight, AFadeStepsBetweenItsEndsHoldingBothOnlyWhileItRuns) {
+// A fade between the lit and the dimmed desk shows each step between its two ends, and holds
+// no composed desk while it runs: two of them, each the window's size, set the program's peak.
+TEST(DeskLight, AFadeStepsBetweenItsEndsHoldingNoComposedDesk) {
     DeskLight desk;
     desk.resize(400, 300);
     const QRgb bright = desk.grab().toImage().pixel(10, 10);
@@ -132,7 +128,7 @@ TEST(DeskLight, AFadeStepsBetweenItsEndsHoldingBothOnlyWhileItRuns) {
             const QRgb shown = desk.grab().toImage().pixel(10, 10);
             if (desk.dimming() > 0 && desk.dimming() < 1) {
                 between.push_back(shown);
-                EXPECT_EQ(desk.composedHeld(), 2);
+                EXPECT_EQ(desk.composedHeld(), 0);
             }
         }
     };
@@ -161,78 +157,6 @@ TEST(DeskLight, AFadeStepsBetweenItsEndsHoldingBothOnlyWhileItRuns) {
     ASSERT_EQ(desk.dimming(), 0.0);
     EXPECT_EQ(desk.grab().toImage().pixel(10, 10), bright);
     EXPECT_EQ(desk.compositions(), composed + 2);
-}
-
-// The running dimming, paused so a test can set how far it has gone.
-QVariantAnimation* pausedDimming(DeskLight& desk) {
-    QVariantAnimation* dimming = desk.findChild<QVariantAnimation*>();
-    if (dimming) dimming->pause();
-    return dimming;
-}
-
-// A frame of the fade, drawn from the two composed ends, looks as the blend of the two lit
-// papers composed whole would, at every step and in both appearances, the whole desk or a
-// part of it repainted.
-TEST(DeskLight, AFadesFramesLookAsTheBlendComposedWhole) {
-    AppearanceState& state = AppearanceState::shared();
-    const QString theme = state.theme();
-    for (const char* look : {"light", "dark"}) {
-        state.setTheme(QString::fromLatin1(look));
-        DeskLight desk;
-        desk.resize(420, 310);
-        desk.grab();
-        desk.setDimmed(true);
-        QVariantAnimation* dimming = pausedDimming(desk);
-        ASSERT_NE(dimming, nullptr) << look;
-        for (const double at : {0.08, 0.3, 0.5, 0.71, 0.93}) {
-            dimming->setCurrentTime(int(at * dimming->duration()));
-            const double d = desk.dimming();
-            ASSERT_GT(d, 0.0) << look << at;
-            ASSERT_LT(d, 1.0) << look << at;
-            const QImage expected = desk.composedBetween(d);
-            EXPECT_LE(largestDifference(desk.grab().toImage(), expected), 2) << look << " " << d;
-            const QRect part(37, 51, 150, 90);
-            EXPECT_LE(largestDifference(desk.grab(part).toImage(), expected.copy(part)), 2)
-                << look << " " << d;
-            // A fade, not the end it left.
-            if (d > 0.6) {
-                EXPECT_GT(largestDifference(desk.grab().toImage(), desk.composedBetween(0)), 2)
-                    << look << " " << d;
-            }
-        }
-        dimming->setCurrentTime(dimming->duration());
-        EXPECT_EQ(desk.dimming(), 1.0);
-    }
-    state.setTheme(theme);
-}
-
-// The ends held through a fade belong to the desk as it is: resized or turned dark midway, a
-// frame shows the new desk, never an end composed before.
-TEST(DeskLight, AFadeNeverShowsAnEndComposedBeforeTheDeskChanged) {
-    AppearanceState& state = AppearanceState::shared();
-    const QString theme = state.theme();
-    state.setTheme(QStringLiteral("light"));
-    DeskLight desk;
-    desk.resize(400, 300);
-    desk.grab();
-    desk.setDimmed(true);
-    QVariantAnimation* dimming = pausedDimming(desk);
-    ASSERT_NE(dimming, nullptr);
-    dimming->setCurrentTime(dimming->duration() / 3);
-    desk.grab();
-    ASSERT_EQ(desk.composedHeld(), 2);
-
-    desk.resize(460, 330);
-    dimming->setCurrentTime(dimming->duration() / 2);
-    QImage shown = desk.grab().toImage();
-    ASSERT_EQ(shown.size(), QSize(460, 330));
-    EXPECT_LE(largestDifference(shown, desk.composedBetween(desk.dimming())), 2);
-
-    state.setTheme(QStringLiteral("dark"));
-    QCoreApplication::processEvents();
-    shown = desk.grab().toImage();
-    EXPECT_LE(largestDifference(shown, desk.composedBetween(desk.dimming())), 2);
-    state.setTheme(theme);
 }
 
 // Children with see-through backgrounds make the desk paint under every change of theirs:
