@@ -70,6 +70,18 @@ bool isAlphanumericByte(unsigned char unit) {
            (unit >= 'A' && unit <= 'Z');
 }
 
+// The connection's full-text API, as SQLite hands it out; none where it has no FTS5.
+fts5_api* fts5Api(sqlite3* connection) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
+        return nullptr;
+    fts5_api* api = nullptr;
+    sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+    sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    return api;
+}
+
 // The index's own tokenizer, without its stemmer (which keeps a word's first letter): made once
 // on a connection of its own and kept, used by one caller at a time (it folds into a buffer of
 // its own).
@@ -98,13 +110,7 @@ private:
         if (sqlite3_open_v2(":memory:", &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
                             nullptr) != SQLITE_OK)
             return;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(connection_, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
-            return;
-        fts5_api* api = nullptr;
-        sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
-        sqlite3_step(statement);
-        sqlite3_finalize(statement);
+        fts5_api* api = fts5Api(connection_);
         void* data = nullptr;
         if (!api || api->xFindTokenizer(api, "unicode61", &data, &methods_) != SQLITE_OK) return;
         // As passages_fts is made.
@@ -160,13 +166,7 @@ std::int64_t wideRunMarks(std::string_view run) {
 } // namespace
 
 bool addHeldTermsFunction(sqlite3* connection) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
-        return false;
-    fts5_api* api = nullptr;
-    sqlite3_bind_pointer(statement, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    fts5_api* api = fts5Api(connection);
     if (!api || api->iVersion < 2) return false;
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
