@@ -460,22 +460,29 @@ inline int coresGiven() {
     return count > 0 ? count : -1;
 }
 
-// With BENCH_WATCH_CORE set to a core outside those given, the benchmark's own thread (its
-// grabs, its reading of them, its key presses) moves there, as the stopwatch's STOPWATCH_CORE
-// does: on two cores its grabs took turns from the program it timed, and its figures stood
-// above the stopwatch's. The programs it starts still run on the cores it was given. Called
-// first, before any thread is made; says where the watching runs.
+// The benchmark's own thread (its grabs, its reading of them, its key presses) runs apart from
+// the cores it was given, as the stopwatch's does: on BENCH_WATCH_CORE when set, else on the
+// machine's other cores, if it has any. On two cores its grabs took turns from the program it
+// timed, and its figures stood above the stopwatch's. The programs it starts still run on the
+// cores it was given. Called first, before any thread is made; says where the watching runs.
 inline QString watchApart() {
     programCores();
     bool set = false;
     const int core = qEnvironmentVariableIntValue("BENCH_WATCH_CORE", &set);
-    if (!set) return QStringLiteral("the benchmark's grabs run on the same cores");
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    if (core >= 0 && core < CPU_SETSIZE) CPU_SET(core, &one);
-    if (CPU_COUNT(&one) == 0 || CPU_ISSET(core, &programCores()) || sched_setaffinity(0, sizeof one, &one) != 0)
+    cpu_set_t apart;
+    CPU_ZERO(&apart);
+    if (set) {
+        if (core >= 0 && core < CPU_SETSIZE && !CPU_ISSET(core, &programCores())) CPU_SET(core, &apart);
+    } else {
+        for (int c = 0, online = int(sysconf(_SC_NPROCESSORS_ONLN)); c < online && c < CPU_SETSIZE; ++c)
+            if (!CPU_ISSET(c, &programCores())) CPU_SET(c, &apart);
+    }
+    const bool moved = CPU_COUNT(&apart) > 0 && sched_setaffinity(0, sizeof apart, &apart) == 0;
+    if (set && !moved)
         return QStringLiteral("the benchmark's grabs run on the same cores (BENCH_WATCH_CORE=%1 refused)").arg(core);
-    return QStringLiteral("the benchmark's grabs run on core %1, apart").arg(core);
+    if (!moved) return QStringLiteral("the benchmark's grabs run on the same cores (no other core)");
+    if (set) return QStringLiteral("the benchmark's grabs run on core %1, apart").arg(core);
+    return QStringLiteral("the benchmark's grabs run on the machine's %1 other cores, apart").arg(CPU_COUNT(&apart));
 }
 
 } // namespace lumera::bench

@@ -108,6 +108,7 @@ std::vector<double> of(const std::vector<Shown>& runs, double Shown::*figure) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString watching = watchApart();
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
     const int cores = coresGiven();
     std::printf("how: the program as a reader starts it (%s, no benchmark hooks), a first start and a later one on "
                 "an empty library, a PDF viewer without a file beside them in turns, on the same %d cores, %d "
-                "rounds; timed from exec through %s\n",
-                qPrintable(program), cores, rounds, screen.how());
+                "rounds; timed from exec through %s; %s\n",
+                qPrintable(program), cores, rounds, screen.how(), qPrintable(watching));
     if (!viewer) std::printf("no PDF viewer is installed: only Lumera's figures follow\n");
     std::vector<Shown> welcome, hub, theirs;
     int made = 0;

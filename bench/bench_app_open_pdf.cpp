@@ -10,8 +10,9 @@
 // Goals: the groff PDF's first section within 2x the viewer's time on 8 cores or more, within
 // 4x on fewer; what the document adds to the peak memory within 1.5x what it adds to the
 // viewer's.
-//   bench_app_open_pdf [ROUNDS]          runs both programs and prints the figures; with
-//                                        BENCH_WATCH_CORE=N its own grabs run on core N
+//   bench_app_open_pdf [ROUNDS]          runs both programs and prints the figures; its own
+//                                        grabs run on the machine's other cores, or on core N
+//                                        with BENCH_WATCH_CORE=N
 //   bench_app_open_pdf --write-groff F   writes the groff PDF it opens to F, for a profile
 //   bench_app_open_pdf --write-cairo F   writes the cairo PDF to F
 

@@ -319,6 +319,7 @@ std::optional<Card> rowsArea(Display* display, Window window, const std::vector<
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString watching = bench::watchApart();
     QCoreApplication application(argc, argv);
     const QString library = realTitlesLibrary(paletteDocuments);
     const QStringList titles = titlesOf(library + QStringLiteral("/library.sqlite"));
@@ -419,7 +420,7 @@ int main(int argc, char** argv) {
                 damageP50 > 0 ? 100.0 * std::abs(pixelsP50 - damageP50) / damageP50 : 0.0,
                 damageP99 > 0 ? 100.0 * std::abs(pixelsP99 - damageP99) / damageP99 : 0.0);
     std::printf("program CPU while typing: %.2f ms a key; peak memory %.1f MB (from the kernel, the whole run); "
-                "%d cores given\n",
-                keysTyped > 0 ? cpu / keysTyped : 0.0, finished.peakMB, bench::coresGiven());
+                "%d cores given; %s\n",
+                keysTyped > 0 ? cpu / keysTyped : 0.0, finished.peakMB, bench::coresGiven(), qPrintable(watching));
     return 0;
 }

@@ -107,6 +107,7 @@ void print(const char* what, const Start& start) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString watching = watchApart();
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int warmStarts = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultStarts;
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     std::printf("how: the program as a reader starts it (%s, no benchmark hooks) on %d cores, a home of its own "
                 "with its library in place; timed from exec to lines of text on the screen, found through %s; "
-                "CPU from /proc, peak memory from /proc (VmHWM) when the list shows and wait4 for the run\n",
-                qPrintable(program), coresGiven(), screen.how());
+                "CPU from /proc, peak memory from /proc (VmHWM) when the list shows and wait4 for the run; %s\n",
+                qPrintable(program), coresGiven(), screen.how(), qPrintable(watching));
     // The window over an empty library: the lines of text it shows without a list.
     const Start empty = starts(screen, program, homeWith(scratch.filePath(QStringLiteral("empty")), {}), 0);
     std::printf("empty library: first window %.1f ms, %d lines of text settled\n", empty.window, empty.lines);

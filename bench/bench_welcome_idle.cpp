@@ -55,6 +55,7 @@ double share(const Watched& watched) { return watched.cpuMs / (watched.seconds *
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString watching = watchApart();
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int windows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     std::printf("how: the program as a reader starts it (%s, no arguments, no benchmark hooks) in a home with "
                 "nothing in it, so its first start shows the welcome, on %d cores; its CPU time from "
                 "/proc/PID/stat over %d windows of %.0f s while the tour plays, its drawings counted from the X "
-                "server's damage reports\n",
-                qPrintable(program), coresGiven(), windows, seconds);
+                "server's damage reports; %s\n",
+                qPrintable(program), coresGiven(), windows, seconds, qPrintable(watching));
     while (screen.waitForDrawing(300)) {}
     Started process(program, {}, home.environment, home.home + QStringLiteral("/errors.txt"));
     // The window, then its opening: the name, the tabs, the first pane and Begin, in 3.2 s.
