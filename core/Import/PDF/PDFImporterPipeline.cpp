@@ -25,13 +25,11 @@ constexpr int fewestLetters = 30;
 constexpr double recognisedCover = 0.5;
 // Reading is per page: cores read pages side by side, each copy of the document on its own
 // threads. Each copy holds a page tree, the text layer of the page it is on and a heap of its
-// own, 2-3 MB in all, and together they made the peak of a 456-page book's whole opening. On
-// 15 cores that book was read in as long on 8 copies of one thread each as on 4 copies
-// weighing their pages ahead on a second thread each, whose import peaked 8 MB lower (55 MB
-// against 63, and 59 with a third thread each for reading the text into lines); 4 copies of
-// one thread took half as long again. One thread now weighs the pages for all four, whose text
-// layers alone are copied: the import peaks 1.5-2 MB lower again, in the same time.
-constexpr int mostReadingCopies = 4;
+// own, 2-3 MB in all. One thread weighing the pages for four copies, whose text layers alone
+// are copied, keeps them fed and peaks lowest; beyond four it falls behind them. On 8 cores a
+// copy a core, each weighing its own pages, read a 424-page book in 131-159 ms where four fed
+// by one weigher took 178-204 ms, for 7-15 MB more at the peak: the reader waits for it.
+constexpr int mostReadingCopies = 8;
 // Every copy but the caller's holds a page tree of its own: together they hold at most this
 // many pages, so that a document of very many small pages is read by the one copy.
 constexpr int mostCopiedPages = 64'000;
@@ -147,7 +145,7 @@ ReadPages readPages(const PDFDocument& document, const Origin& origin, bool reco
     ReadingBudget budget;
     // A page whose content is coded as an image comes back empty: it is never read as text.
     std::map<int, std::optional<PDFPageContent>> read =
-        readEachPage(all, origin, readingPlan(count, usableCores(), mostReadingCopies, mostCopiedPages), budget,
+        readEachPage(all, origin, readingPlan(count, usableCores()), budget,
                      deadline, &document);
 
     std::set<int> skipped;
@@ -210,6 +208,10 @@ std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOut
 }
 
 } // namespace
+
+ReadingPlan readingPlan(int pages, int cores) {
+    return readingPlan(pages, cores, mostReadingCopies, mostCopiedPages);
+}
 
 int recognitionWorkers(unsigned processors) {
     if (processors < 4) return 1;

@@ -20,6 +20,9 @@ constexpr std::size_t pagesWaitingBetweenSteps = 16;
 // is free): three steps sharing two cores would otherwise wake each other once a page, and
 // on a long document of small pages the switches cost as much as a step.
 constexpr std::size_t pagesWokenFor = 8;
+// The object layer weighs a page in a fifth of the time the text layer takes it: one weigher
+// keeps four copies fed, and six already wait for it.
+constexpr int copiesOneWeigherFeeds = 4;
 
 // Pages handed from one step's thread to the next, in order. Only the giving side finishes it.
 template <class Page> class PageHandOff {
@@ -312,7 +315,7 @@ ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPage
     ReadingPlan plan;
     const int unbounded = std::clamp(cores, 1, std::max(1, mostCopies));
     plan.copies = std::min(unbounded, 1 + mostCopiedPages / std::max(1, pages));
-    plan.staged = cores >= 2 * plan.copies;
+    plan.staged = cores >= 2 * plan.copies && plan.copies <= copiesOneWeigherFeeds;
     plan.readsApart = plan.staged && plan.copies == 1;
     return plan;
 }

@@ -41,13 +41,15 @@ private:
 // The plan for `pages` pages on `cores` cores: a copy a core, up to `mostCopies`; every copy
 // but the first holds a page tree of its own, so together they hold at most
 // `mostCopiedPages`. Copies read for the least CPU and memory. Only when each copy has a
-// second core are the copies staged: staged, they read faster for about a quarter more CPU
-// (a 100,000-page file on two cores), and sharing their cores with other copies they lose even
-// the time. Only a lone copy reads apart: its pages then go through three threads at once,
-// a 100,000-page file in three quarters of the time. Beside other copies a third thread a copy
-// gains nothing, and the text layers waiting for it, a long page's 100 KB and more, held 4-5
-// MB more of a 456-page book's reading on four copies.
+// second core, and one weigher can feed them all, are the copies staged: staged, they read
+// faster for about a quarter more CPU (a 100,000-page file on two cores), and sharing their
+// cores with other copies they lose even the time. Only a lone copy reads apart: its pages
+// then go through three threads at once, a 100,000-page file in three quarters of the time.
+// Beside other copies a third thread a copy gains nothing, and the text layers waiting for it,
+// a long page's 100 KB and more, held 4-5 MB more of a 456-page book's reading on four copies.
 ReadingPlan readingPlan(int pages, int cores, int mostCopies, int mostCopiedPages);
+// The importer's plan, with its own limits.
+ReadingPlan readingPlan(int pages, int cores);
 
 // Reads each page of `indices` as `plan` says. Staged copies have their pages weighed with the
 // object layer of the first copy, on one thread for them all, and each takes their text from a

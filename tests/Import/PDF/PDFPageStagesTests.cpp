@@ -37,6 +37,30 @@ TEST(PDFPageStagesTests, PlanStagesTheCopiesOnlyWhenEachHasASecondCore) {
     }
 }
 
+// The importer reads a book with a copy a core, up to eight, each weighing its own pages once
+// one weigher could not feed them all: on eight cores four copies fed by one weigher left half
+// the cores idle while the reader waited.
+TEST(PDFPageStagesTests, TheImporterReadsABookWithACopyACore) {
+    struct Case {
+        int pages, cores, copies;
+        bool staged;
+    };
+    for (const Case& c : std::vector<Case>{{424, 2, 2, false},
+                                           {424, 4, 4, false},
+                                           {424, 8, 8, false},
+                                           {424, 15, 8, false},
+                                           {424, 64, 8, false},
+                                           {40'000, 8, 2, true},
+                                           {100'000, 8, 1, true}}) {
+        const ReadingPlan plan = PDFImporter::readingPlan(c.pages, c.cores);
+        EXPECT_EQ(plan.copies, c.copies) << c.pages << " pages on " << c.cores << " cores";
+        EXPECT_EQ(plan.staged, c.staged) << c.pages << " pages on " << c.cores << " cores";
+    }
+    // More copies than one weigher feeds are never staged, whatever the cores.
+    EXPECT_FALSE(PDFImporter::readingPlan(424, 64, 6, 64'000).staged);
+    EXPECT_TRUE(PDFImporter::readingPlan(424, 64, 4, 64'000).staged);
+}
+
 // Each copy reads its own stretch in order; one done with its own takes the ends of the
 // stretches before it, nearest first, then the fronts of those after; every page goes once.
 TEST(PDFPageStagesTests, CopiesReadStretchesOfTheirOwnAndThenHelpTheNearest) {
