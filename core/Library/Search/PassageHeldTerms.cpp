@@ -18,8 +18,9 @@ namespace {
 
 constexpr int heldTermsTextColumn = 1; // passages_fts (context, text)
 
-void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
-                    sqlite3_value**) {
+// The bits of the phrases placed in `wanted` column, or in any column where it is negative.
+void heldInColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
+                  int wanted) {
     if (api->xPhraseCount(fts) > heldTermsMostPhrases) {
         sqlite3_result_null(result);
         return;
@@ -32,12 +33,23 @@ void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_conte
         int column = 0;
         int offset = 0;
         code = api->xInst(fts, index, &phrase, &column, &offset);
-        if (code == SQLITE_OK && column == heldTermsTextColumn) held |= sqlite3_int64(1) << phrase;
+        if (code == SQLITE_OK && (wanted < 0 || column == wanted))
+            held |= sqlite3_int64(1) << phrase;
     }
     if (code != SQLITE_OK)
         sqlite3_result_error_code(result, code);
     else
         sqlite3_result_int64(result, held);
+}
+
+void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
+                    sqlite3_value**) {
+    heldInColumn(api, fts, result, heldTermsTextColumn);
+}
+
+void heldAnywhereOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
+                       int, sqlite3_value**) {
+    heldInColumn(api, fts, result, -1);
 }
 
 void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
@@ -169,6 +181,8 @@ bool addHeldTermsFunction(sqlite3* connection) {
     fts5_api* api = fts5Api(connection);
     if (!api || api->iVersion < 2) return false;
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
+           api->xCreateFunction(api, "held_anywhere", nullptr, heldAnywhereOfRow, nullptr) ==
+               SQLITE_OK &&
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
 }
 

@@ -12,9 +12,11 @@ namespace lumera {
 // column. It reads the places the ranking has already gathered, not the text. NULL for an
 // expression of more phrases than the bits hold.
 inline constexpr int heldTermsMostPhrases = 62;
+// "held_anywhere(passages_fts)": the same bits for the phrases the index places anywhere in the
+// row, its context too.
 // "text_tokens(passages_fts)": how many words the index holds of the row's text column, from
 // its own record of sizes, so that a long text is known as such without being read.
-// Adds both to one connection; false when SQLite offers no full-text extension API.
+// Adds the three to one connection; false when SQLite offers no full-text extension API.
 bool addHeldTermsFunction(sqlite3* connection);
 
 // Whether the index's words of `utf8` are the matcher's for a query whose words begin with the

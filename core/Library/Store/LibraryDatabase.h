@@ -112,7 +112,8 @@ public:
     TermWeights termWeights(const PassageSearch::Query& query, TermCounts* counts = nullptr);
     RankedPassages passagesAndAbsent(const PassageSearch::Query& query, PassageSearch::Scope scope,
                                      int limit, TermCounts* counts = nullptr);
-    // The candidate rows of passagesAndAbsent, best BM25 rank first, with their values.
+    // The candidate rows of passagesAndAbsent, best BM25 rank first, with their values, where
+    // the search has a condition beside its match, or none (a match alone is ranked apart).
     struct Statement {
         std::string sql;
         std::vector<SQLiteDatabase::Value> values;

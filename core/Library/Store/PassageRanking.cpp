@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <sqlite3.h>
 
 namespace lumera {
@@ -179,6 +180,51 @@ std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
     return flags;
 }
 
+// What the ranking reads of one candidate row, as UTF-8 where it is text.
+struct CandidateRow {
+    std::int64_t id = 0;
+    std::int64_t documentKey = 0;
+    std::string documentId;
+    std::string title;
+    std::optional<std::string> heading;
+    std::string text; // empty where not read
+    std::optional<std::vector<bool>> inText; // the items its text holds, where already known
+    double rank = 0;
+    std::optional<std::int64_t> held;
+    std::optional<std::int64_t> marks;
+    bool deferred = false;
+};
+
+std::optional<std::string> optionalUtf8(const Row& row, int column) {
+    if (row.isNull(column)) return std::nullopt;
+    return std::string(row.utf8(column));
+}
+
+// A row of the statement of candidates.
+CandidateRow candidateRowOf(const Row& row) {
+    CandidateRow made;
+    made.id = row.integer(0);
+    made.documentKey = row.integer(1);
+    made.documentId = row.utf8(2);
+    made.title = row.utf8(3);
+    made.heading = optionalUtf8(row, 4);
+    made.text = row.utf8(5);
+    made.rank = row.real(rankColumn);
+    if (!row.isNull(heldColumn)) made.held = row.integer(heldColumn);
+    if (!row.isNull(marksColumn)) made.marks = row.integer(marksColumn);
+    made.deferred = row.integer(deferredColumn) != 0;
+    return made;
+}
+
+bool isUuid(std::string_view text) {
+    return text.size() == 36 &&
+           !QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size()))).isNull();
+}
+
+QString textOf(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 struct Candidate {
     std::int64_t id = 0;
     std::optional<std::int64_t> held; // what the index places in its text, as held_terms gives it
@@ -237,49 +283,53 @@ public:
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
     // whose document id is no UUID is left out, as a hit could not be made of it.
-    std::optional<Candidate> of(const Row& row) {
+    std::optional<Candidate> of(const CandidateRow& row) {
         Candidate candidate;
-        candidate.id = row.integer(0);
-        candidate.document = row.integer(1);
+        candidate.id = row.id;
+        candidate.document = row.documentKey;
         candidate.section = sectionOf(row);
         const std::optional<std::vector<bool>>& around = around_[candidate.section];
         if (!around) return std::nullopt;
         candidate.documentPlace = documentPlaceOf(candidate.document);
-        if (!row.isNull(heldColumn)) {
-            candidate.held = row.integer(heldColumn);
-            if (itemsHeld_) {
-                const auto told = itemsHeld_->constFind(candidate.id);
-                candidate.held =
-                    told != itemsHeld_->cend() ? *told : *candidate.held << terms_;
-            }
-        }
-        if (!row.isNull(marksColumn)) candidate.marks = row.integer(marksColumn);
-        candidate.deferred = row.integer(deferredColumn) != 0;
-        hold(candidate, candidate.deferred ? std::vector<bool>(items_) : inText(candidate, row, 5));
-        candidate.score = row.real(rankColumn);
+        candidate.held = heldOf(row.id, row.held);
+        candidate.marks = row.marks;
+        candidate.deferred = row.deferred;
+        if (candidate.deferred)
+            hold(candidate, std::vector<bool>(items_));
+        else
+            hold(candidate, row.inText ? *row.inText
+                                       : inText(candidate.held, candidate.marks, row.text));
+        candidate.score = row.rank;
         return candidate;
     }
 
     // A deferred candidate once its text, column 0 of `row`, is read.
     void settle(Candidate& candidate, const Row& row) {
         candidate.deferred = false;
-        hold(candidate, inText(candidate, row, 0));
+        hold(candidate, inText(candidate.held, candidate.marks, row.utf8(0)));
+    }
+
+    // What the index places in a passage's text, by item, from the expression's own `held`.
+    std::optional<std::int64_t> heldOf(std::int64_t id, std::optional<std::int64_t> held) const {
+        if (!held || !itemsHeld_) return held;
+        const auto told = itemsHeld_->constFind(id);
+        return told != itemsHeld_->cend() ? *told : *held << terms_;
+    }
+
+    // Where the index's words are the matcher's, its places tell what the text holds; any other
+    // text is matched again. The marks tell it without the text, which is then not read.
+    std::vector<bool> inText(const std::optional<std::int64_t>& held,
+                             const std::optional<std::int64_t>& marks, std::string_view text) {
+        if (indexTells_ && held &&
+            (marks ? marksReadAsMatcher(*marks, starts_) : indexReadsAsMatcher(text, starts_)))
+            return heldFlags(*held, items_);
+        return matcher_.found(textOf(text));
     }
 
     std::size_t sectionCount() const { return around_.size(); }
     std::size_t documentCount() const { return std::size_t(documents_.size()); }
 
 private:
-    // Where the index's words are the matcher's, its places tell what the text holds; any other
-    // text is matched again. The marks tell it without the text, which is then not read.
-    std::vector<bool> inText(const Candidate& candidate, const Row& row, int column) {
-        if (indexTells_ && candidate.held &&
-            (candidate.marks ? marksReadAsMatcher(*candidate.marks, starts_)
-                             : indexReadsAsMatcher(row.utf8(column), starts_)))
-            return heldFlags(*candidate.held, items_);
-        return matcher_.found(row.text(column).value_or(QString()));
-    }
-
     void hold(Candidate& candidate, std::vector<bool> inText) {
         const std::vector<bool>& around = *around_[candidate.section];
         candidate.inText = std::move(inText);
@@ -294,13 +344,14 @@ private:
     }
 
     // The place of the row's section; its title and heading are matched when it is first read.
-    std::size_t sectionOf(const Row& row) {
-        const std::optional<QString> heading = row.text(4);
-        const RankingSectionKey key(row.integer(1), heading.value_or(QString()));
+    std::size_t sectionOf(const CandidateRow& row) {
+        const std::optional<QString> heading =
+            row.heading ? std::optional(textOf(*row.heading)) : std::nullopt;
+        const RankingSectionKey key(row.documentKey, heading.value_or(QString()));
         if (auto known = sections_.constFind(key); known != sections_.cend()) return *known;
         std::optional<std::vector<bool>> flags;
-        if (row.uuid(2)) {
-            const QString title = row.text(3).value_or(QString());
+        if (isUuid(row.documentId)) {
+            const QString title = textOf(row.title);
             flags = matcher_.found(heading ? title + QLatin1Char(' ') + *heading : title);
         }
         around_.push_back(std::move(flags));
@@ -469,6 +520,28 @@ struct Needs {
     bool blocked = false;           // a candidate waits on rows not read yet
 };
 
+// Whether fewer than `limit` candidates could score above every row not read yet: the rows then
+// still matter, which needsOf would find at more cost. A candidate's lower bound there is at
+// most its rank and own hold with its section's and document's shares whole.
+bool rowsStillMatter(const std::vector<Candidate>& candidates, const std::vector<double>& weights,
+                     double sum, int limit, double lastRead) {
+    double best = 0;
+    for (const Candidate& candidate : candidates)
+        best = std::min(best, candidate.score);
+    const double everything =
+        sum > 0 ? weightOf(std::vector<bool>(weights.size(), true), weights) / sum : 0;
+    const double around = everything * sectionShare + everything * documentShare;
+    const double unread = (best < 0 ? lastRead / best * rankShare : 0) + (everything + around);
+    // Kept a little low, so that rounding can only send the question on to needsOf.
+    const double reach = unread - 1e-9;
+    int above = 0;
+    for (const Candidate& candidate : candidates) {
+        const double rank = best < 0 ? candidate.score / best * rankShare : 0;
+        if (rank + (candidate.own + around) > reach && ++above >= limit) return false;
+    }
+    return true;
+}
+
 Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& reader,
               const std::vector<double>& weights, double sum, int limit,
               std::optional<double> lastRead) {
@@ -552,6 +625,56 @@ bool anythingRead(SQLiteDatabase& database) {
         .value_or(true);
 }
 
+// An item as the expression of its own count: a term a prefix where the query writes it so.
+QString writtenItem(const PassageSearch::Query& query, std::size_t index) {
+    const std::vector<QString> items = itemsOf(query);
+    QString written = PassageSearch::ftsString(items[index]);
+    if (index < query.terms.size() && PassageSearch::isPrefix(PassageSearch::bare(items[index])))
+        written += QLatin1Char('*');
+    return written;
+}
+
+// Whether the match is the search's only condition.
+bool matchesAlone(const PassageSearch::Query& query, PassageSearch::Scope scope) {
+    return !query.fts.isEmpty() && scope != PassageSearch::Scope::read && !query.interval;
+}
+
+// Every match of the expression with its rank, what the index places in its text and its
+// length in words.
+// Where the expression is the query's terms, each its own phrase, any of them, the matches are
+// every passage holding any term, so they count each term's passages too.
+bool countsItsTerms(const PassageSearch::Query& query) {
+    return query.phrases.empty() && !query.terms.empty() &&
+           query.terms.size() <= std::size_t(heldTermsMostPhrases) &&
+           query.fts == PassageSearch::termsExpression(query.terms);
+}
+
+std::string matchesStatement(const PassageSearch::Query& query) {
+    return std::string("SELECT rowid, bm25(passages_fts, 0.4, 1.0), held_terms(passages_fts), "
+                       "text_tokens(passages_fts), ") +
+           (countsItsTerms(query) ? "held_anywhere(passages_fts)" : "NULL") +
+           " FROM passages_fts WHERE passages_fts MATCH ?";
+}
+
+// The candidate columns of the passages whose row ids are the JSON array ?1, in its order; ?2
+// holds a letter for each, "l" where its text is long. A text is read only where the passage's
+// marks leave the index unable to tell what it holds (where the index tells, the expression
+// has too few phrases for held_terms to be NULL); a long one not even then, until the ranking
+// needs it.
+std::string lookupStatement(const PassageSearch::Query& query) {
+    std::string needsText = "1";
+    if (indexTellsItems(query))
+        needsText = "(passages.text_marks IS NULL OR passages.text_marks & " +
+                    std::to_string(marksAgainst(startsOf(query))) + " != 0)";
+    const std::string length = "substr(?2, wanted.key + 1, 1)";
+    return std::string(candidateColumns) + "CASE WHEN " + length + " = 's' AND " + needsText +
+           " THEN (SELECT c1 FROM passages_fts_content WHERE id = passages.id) END, " + length +
+           " = 'l' AND " + needsText +
+           ", passages.text_marks\nFROM json_each(?1) AS wanted\n"
+           "CROSS JOIN passages ON passages.id = wanted.value\n"
+           "CROSS JOIN documents ON documents.key = passages.document_key";
+}
+
 } // namespace
 
 LibraryDatabase::SearchCounts& LibraryDatabase::searchCounts() {
@@ -594,10 +717,8 @@ LibraryDatabase::TermWeights LibraryDatabase::termWeights(const PassageSearch::Q
                 result.weights.push_back(1.0);
                 continue;
             }
-            const bool isPhrase = index >= query.terms.size();
             const QString bare = PassageSearch::bare(items[index]);
-            QString written = PassageSearch::ftsString(items[index]);
-            if (!isPhrase && PassageSearch::isPrefix(bare)) written += QLatin1Char('*');
+            const QString written = writtenItem(query, index);
             auto cached = known.matching.constFind(written);
             double found = 0;
             if (cached != known.matching.cend()) {
@@ -759,6 +880,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         // Whether the rows read so far decide the hits, reading the long texts they wait on.
         const auto decided = [&](double lastRead) {
             weighAll();
+            if (rowsStillMatter(candidates, weights->weights, sum, limit, lastRead)) return false;
             for (;;) {
                 const Needs needs =
                     needsOf(candidates, reader, weights->weights, sum, limit, lastRead);
@@ -772,16 +894,113 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         // rest could still change the hits.
         std::size_t nextCheck = std::size_t(std::max(limit, 0)) * 2;
         try {
-            database.each(statement.sql, statement.values, [&](const Row& row) {
-                matched = true;
-                if (!phraseMatches && !row.isNull(matchesColumn))
-                    phraseMatches = double(row.integer(matchesColumn));
-                if (std::optional<Candidate> candidate = reader.of(row))
-                    candidates.push_back(std::move(*candidate));
-                if (!ranked || candidates.size() < nextCheck) return true;
-                nextCheck *= 2;
-                return !decided(row.real(rankColumn));
-            });
+            if (ranked && matchesAlone(query, scope)) {
+                // Every match comes with its rank in the index's order, the best are taken
+                // here (ties in that order, as SQLite's own sort keeps them), and only those
+                // are looked up: SQLite's sort of thousands of rows cost more than the search
+                // around it. Each share of them is looked up in row id order, where a
+                // document's passages stand together.
+                struct Match {
+                    std::int64_t id;
+                    double rank;
+                    std::optional<std::int64_t> held;
+                    bool isLong;
+                };
+                std::vector<Match> matches;
+                std::vector<double> termMatches(std::min(query.terms.size(), weighedItems));
+                const bool termsCounted = countsItsTerms(query);
+                if (limit > 0)
+                    database.each(matchesStatement(query), {Value::text(query.fts)},
+                                  [&](const Row& row) {
+                                      matches.push_back(
+                                          {row.integer(0), row.real(1),
+                                           row.isNull(2) ? std::nullopt
+                                                         : std::optional(row.integer(2)),
+                                           row.integer(3) > longText});
+                                      if (!termsCounted) return true;
+                                      const std::int64_t anywhere = row.integer(4);
+                                      for (std::size_t index = 0; index < termMatches.size();
+                                           ++index)
+                                          if ((anywhere >> index) & 1) ++termMatches[index];
+                                      return true;
+                                  });
+                if (countsItsPhrase(query)) phraseMatches = double(matches.size());
+                if (termsCounted && limit > 0)
+                    for (std::size_t index = 0; index < termMatches.size(); ++index)
+                        known.matching.insert(writtenItem(query, index), termMatches[index]);
+                std::vector<std::uint32_t> order(matches.size());
+                std::iota(order.begin(), order.end(), std::uint32_t(0));
+                const std::size_t taken =
+                    std::min(matches.size(), std::size_t(std::max(limit, 0)) * rowsPerHit);
+                std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(taken), order.end(),
+                                  [&](std::uint32_t a, std::uint32_t b) {
+                                      return matches[a].rank < matches[b].rank ||
+                                             (matches[a].rank == matches[b].rank && a < b);
+                                  });
+                const std::string lookup = lookupStatement(query);
+                std::vector<std::pair<std::int64_t, std::size_t>> byId; // and place in rank order
+                std::vector<std::optional<CandidateRow>> rows;
+                for (std::size_t from = 0, to = std::min(taken, nextCheck); from < taken;
+                     from = to, to = std::min(taken, to * 2)) {
+                    byId.clear();
+                    for (std::size_t place = from; place < to; ++place)
+                        byId.emplace_back(matches[order[place]].id, place);
+                    std::sort(byId.begin(), byId.end());
+                    std::string ids = "[";
+                    std::string lengths;
+                    for (const auto& [id, place] : byId) {
+                        if (ids.size() > 1) ids += ',';
+                        ids += std::to_string(id);
+                        lengths += matches[order[place]].isLong ? 'l' : 's';
+                    }
+                    ids += ']';
+                    rows.assign(to - from, std::nullopt);
+                    std::size_t next = 0;
+                    database.each(lookup, {Value::text(QString::fromLatin1(ids)),
+                                           Value::text(QString::fromLatin1(lengths))},
+                                  [&](const Row& row) {
+                                      const std::int64_t id = row.integer(0);
+                                      while (next < byId.size() && byId[next].first != id)
+                                          ++next;
+                                      if (next == byId.size()) return false;
+                                      const std::size_t place = byId[next++].second;
+                                      const Match& match = matches[order[place]];
+                                      CandidateRow& made = rows[place - from].emplace();
+                                      made.id = id;
+                                      made.documentKey = row.integer(1);
+                                      made.documentId = row.utf8(2);
+                                      made.title = row.utf8(3);
+                                      made.heading = optionalUtf8(row, 4);
+                                      made.deferred = row.integer(6) != 0;
+                                      if (!row.isNull(7)) made.marks = row.integer(7);
+                                      made.rank = match.rank;
+                                      made.held = match.held;
+                                      // Matched here, where its text is still SQLite's.
+                                      if (!made.deferred)
+                                          made.inText = reader.inText(reader.heldOf(id, match.held),
+                                                                      made.marks, row.utf8(5));
+                                      return true;
+                                  });
+                    for (const std::optional<CandidateRow>& row : rows) {
+                        if (!row) continue;
+                        matched = true;
+                        if (std::optional<Candidate> candidate = reader.of(*row))
+                            candidates.push_back(std::move(*candidate));
+                    }
+                    if (to < taken && decided(matches[order[to - 1]].rank)) break;
+                }
+            } else {
+                database.each(statement.sql, statement.values, [&](const Row& row) {
+                    matched = true;
+                    if (!phraseMatches && !row.isNull(matchesColumn))
+                        phraseMatches = double(row.integer(matchesColumn));
+                    if (std::optional<Candidate> candidate = reader.of(candidateRowOf(row)))
+                        candidates.push_back(std::move(*candidate));
+                    if (!ranked || candidates.size() < nextCheck) return true;
+                    nextCheck *= 2;
+                    return !decided(row.real(rankColumn));
+                });
+            }
         } catch (const LibraryStoreError& error) {
             if (!isRejectedExpression(error)) throw;
             candidates.clear();

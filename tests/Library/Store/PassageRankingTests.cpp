@@ -645,6 +645,22 @@ std::vector<Ranked> everyTextRead(LibraryDatabase& library, const Query& query, 
     return hits;
 }
 
+// Checks the search's hits against those of every text read; gives how many were compared.
+int expectHitsOfEveryTextRead(LibraryDatabase& library, const Query& query, int limit) {
+    const auto expected = everyTextRead(library, query, limit);
+    const auto hits = library.passagesAndAbsent(query, Scope::library, limit).hits;
+    EXPECT_EQ(hits.size(), expected.size()) << query.fts.toStdString() << " " << limit;
+    for (std::size_t index = 0; index < hits.size() && index < expected.size(); ++index) {
+        EXPECT_EQ(hits[index].id, expected[index].id)
+            << query.fts.toStdString() << " " << limit << " at " << index;
+        EXPECT_EQ(hits[index].coverage, expected[index].coverage)
+            << query.fts.toStdString() << " " << limit << " at " << index;
+        EXPECT_DOUBLE_EQ(hits[index].match, expected[index].match)
+            << query.fts.toStdString() << " " << limit << " at " << index;
+    }
+    return int(hits.size());
+}
+
 // Passages of some thousand words beside short ones, in sections and documents of both, so that
 // a long text decides whether it is a hit, lifts or leaves the share of its section and
 // document, or cannot matter at all.
@@ -688,18 +704,7 @@ TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
           terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phraseWith("river delta"),
           phraseWith("river delta", {"silt", "marsh"})})
         for (int limit : {1, 2, 3, 4, 5, 8, 40}) {
-            const auto expected = everyTextRead(*library, query, limit);
-            const auto hits = library->passagesAndAbsent(query, Scope::library, limit).hits;
-            ASSERT_EQ(hits.size(), expected.size()) << query.fts.toStdString() << " " << limit;
-            for (std::size_t index = 0; index < hits.size(); ++index) {
-                EXPECT_EQ(hits[index].id, expected[index].id)
-                    << query.fts.toStdString() << " " << limit << " at " << index;
-                EXPECT_EQ(hits[index].coverage, expected[index].coverage)
-                    << query.fts.toStdString() << " " << limit << " at " << index;
-                EXPECT_DOUBLE_EQ(hits[index].match, expected[index].match)
-                    << query.fts.toStdString() << " " << limit << " at " << index;
-            }
-            compared += int(hits.size());
+            compared += expectHitsOfEveryTextRead(*library, query, limit);
         }
     EXPECT_GT(compared, 400);
 }
@@ -735,4 +740,19 @@ TEST_F(PassageRanking, ARowNotYetReadCanStillLiftItsSection) {
         ASSERT_FALSE(hits.empty());
         EXPECT_EQ(hits.front().title, "Mouth") << limit;
     }
+}
+
+// Where the match is the only condition the best matches are taken apart from SQLite's sort,
+// and looked up a share at a time in row id order: the limits cut through runs of equal ranks,
+// whose earlier rows SQLite keeps, and the hits, their order and what each holds are those of
+// the rows SQLite sorts and joins itself.
+TEST_F(RankingStatement, TheMatchesTakenApartAreTheRowsSQLiteSortsFirst) {
+    int compared = 0;
+    for (const Query& query :
+         {terms({"river"}), terms({"river", "silt"}), terms({"delta", "reed", "tide"}),
+          phraseWith("river delta"), phraseWith("river delta", {"silt"}), terms({"zebra"})})
+        for (int limit : {1, 2, 3, 5, 40}) {
+            compared += expectHitsOfEveryTextRead(*library, query, limit);
+        }
+    EXPECT_GT(compared, 200);
 }
