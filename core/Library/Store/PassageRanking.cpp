@@ -656,8 +656,9 @@ std::string matchesStatement(const PassageSearch::Query& query) {
            " FROM passages_fts WHERE passages_fts MATCH ?";
 }
 
-// The candidate columns of the passages whose row ids are the JSON array ?1, in its order; ?2
-// holds a letter for each, "l" where its text is long. A text is read only where the passage's
+// The candidate columns of the passages whose row ids are the JSON array ?1, in its order; the
+// bytes ?2 hold a letter for each, "l" where its text is long (bytes, so that each is found by
+// its place without counting characters from the start). A text is read only where the passage's
 // marks leave the index unable to tell what it holds (where the index tells, the expression
 // has too few phrases for held_terms to be NULL); a long one not even then, until the ranking
 // needs it.
@@ -667,9 +668,9 @@ std::string lookupStatement(const PassageSearch::Query& query) {
         needsText = "(passages.text_marks IS NULL OR passages.text_marks & " +
                     std::to_string(marksAgainst(startsOf(query))) + " != 0)";
     const std::string length = "substr(?2, wanted.key + 1, 1)";
-    return std::string(candidateColumns) + "CASE WHEN " + length + " = 's' AND " + needsText +
+    return std::string(candidateColumns) + "CASE WHEN " + length + " = x'73' AND " + needsText +
            " THEN (SELECT c1 FROM passages_fts_content WHERE id = passages.id) END, " + length +
-           " = 'l' AND " + needsText +
+           " = x'6c' AND " + needsText +
            ", passages.text_marks\nFROM json_each(?1) AS wanted\n"
            "CROSS JOIN passages ON passages.id = wanted.value\n"
            "CROSS JOIN documents ON documents.key = passages.document_key";
@@ -947,7 +948,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                         byId.emplace_back(matches[order[place]].id, place);
                     std::sort(byId.begin(), byId.end());
                     std::string ids = "[";
-                    std::string lengths;
+                    QByteArray lengths;
                     for (const auto& [id, place] : byId) {
                         if (ids.size() > 1) ids += ',';
                         ids += std::to_string(id);
@@ -956,8 +957,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                     ids += ']';
                     rows.assign(to - from, std::nullopt);
                     std::size_t next = 0;
-                    database.each(lookup, {Value::text(QString::fromLatin1(ids)),
-                                           Value::text(QString::fromLatin1(lengths))},
+                    database.each(lookup, {Value::text(std::move(ids)), Value::blob(lengths)},
                                   [&](const Row& row) {
                                       const std::int64_t id = row.integer(0);
                                       while (next < byId.size() && byId[next].first != id)
@@ -1008,7 +1008,9 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         }
         weighAll();
         // Long texts are read once the others are weighed, and only those the hits could need.
-        if (ranked) {
+        const bool textsLeft = std::any_of(candidates.begin(), candidates.end(),
+                                           [](const Candidate& candidate) { return candidate.deferred; });
+        if (ranked && textsLeft) {
             for (Needs needs = needsOf(candidates, reader, weights->weights, sum, limit, {});
                  !needs.texts.empty();
                  needs = needsOf(candidates, reader, weights->weights, sum, limit, {}))
