@@ -183,9 +183,7 @@ std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
 // What the ranking reads of one candidate row, as UTF-8 where it is text.
 struct CandidateRow {
     std::int64_t id = 0;
-    std::int64_t documentKey = 0;
-    std::string documentId;
-    std::string title;
+    std::int64_t documentKey = 0; // its id and title told to the reader by noteDocument
     std::optional<std::string> heading;
     std::string text; // empty where not read
     std::optional<std::vector<bool>> inText; // the items its text holds, where already known
@@ -205,8 +203,6 @@ CandidateRow candidateRowOf(const Row& row) {
     CandidateRow made;
     made.id = row.integer(0);
     made.documentKey = row.integer(1);
-    made.documentId = row.utf8(2);
-    made.title = row.utf8(3);
     made.heading = optionalUtf8(row, 4);
     made.text = row.utf8(5);
     made.rank = row.real(rankColumn);
@@ -326,6 +322,14 @@ public:
         return matcher_.found(textOf(text));
     }
 
+    // A document's id and title, kept from the first of its rows read: its other rows need
+    // neither copied.
+    void noteDocument(std::int64_t key, std::string_view id, std::string_view title) {
+        if (titles_.contains(key)) return;
+        titles_.insert(key, isUuid(id) ? std::optional(textOf(title)) : std::nullopt);
+    }
+    bool knowsDocument(std::int64_t key) const { return titles_.contains(key); }
+
     std::size_t sectionCount() const { return around_.size(); }
     std::size_t documentCount() const { return std::size_t(documents_.size()); }
 
@@ -350,10 +354,8 @@ private:
         const RankingSectionKey key(row.documentKey, heading.value_or(QString()));
         if (auto known = sections_.constFind(key); known != sections_.cend()) return *known;
         std::optional<std::vector<bool>> flags;
-        if (isUuid(row.documentId)) {
-            const QString title = textOf(row.title);
-            flags = matcher_.found(heading ? title + QLatin1Char(' ') + *heading : title);
-        }
+        if (const std::optional<QString>& title = titles_[row.documentKey])
+            flags = matcher_.found(heading ? *title + QLatin1Char(' ') + *heading : *title);
         around_.push_back(std::move(flags));
         sections_.insert(key, around_.size() - 1);
         return around_.size() - 1;
@@ -377,6 +379,8 @@ private:
     // hit.
     std::vector<std::optional<std::vector<bool>>> around_;
     QHash<std::int64_t, std::size_t> documents_;
+    // By document key: its title, or none where its id is no UUID.
+    QHash<std::int64_t, std::optional<QString>> titles_;
 };
 
 // The whole hits of the kept candidates' rows, by passage id.
@@ -968,8 +972,9 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                                       CandidateRow& made = rows[place - from].emplace();
                                       made.id = id;
                                       made.documentKey = row.integer(1);
-                                      made.documentId = row.utf8(2);
-                                      made.title = row.utf8(3);
+                                      if (!reader.knowsDocument(made.documentKey))
+                                          reader.noteDocument(made.documentKey, row.utf8(2),
+                                                              row.utf8(3));
                                       made.heading = optionalUtf8(row, 4);
                                       made.deferred = row.integer(6) != 0;
                                       if (!row.isNull(7)) made.marks = row.integer(7);
@@ -994,6 +999,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                     matched = true;
                     if (!phraseMatches && !row.isNull(matchesColumn))
                         phraseMatches = double(row.integer(matchesColumn));
+                    reader.noteDocument(row.integer(1), row.utf8(2), row.utf8(3));
                     if (std::optional<Candidate> candidate = reader.of(candidateRowOf(row)))
                         candidates.push_back(std::move(*candidate));
                     if (!ranked || candidates.size() < nextCheck) return true;
