@@ -1,6 +1,8 @@
 #include "Reading/TextFolding.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -60,6 +62,23 @@ icu::UnicodeString reduced(QStringView character, const icu::Normalizer2& nfd) {
     return kept;
 }
 
+// What a character of one code point alone reduces to, kept per thread for the first few
+// thousand seen: a text beyond ASCII repeats its few letters, and ICU's normalisers took most
+// of the time its words were matched in.
+const std::u16string* reducedAlone(char32_t character, const icu::Normalizer2& nfd) {
+    constexpr std::size_t kept = 4096;
+    thread_local std::unordered_map<char32_t, std::u16string> known;
+    if (auto found = known.find(character); found != known.end()) return &found->second;
+    if (known.size() >= kept) return nullptr;
+    const bool wide = character > 0xffff;
+    const char16_t units[2] = {wide ? QChar::highSurrogate(character) : char16_t(character),
+                               QChar::lowSurrogate(character)};
+    const icu::UnicodeString folded = reduced(QStringView(units, wide ? 2 : 1), nfd);
+    return &known.emplace(character, std::u16string(reinterpret_cast<const char16_t*>(folded.getBuffer()),
+                                                    std::size_t(folded.length())))
+                .first->second;
+}
+
 // Folds `original` into `text`; when `starts` and `ends` are given, records for each folded
 // unit the original character it came from.
 void fold(QStringView original, QString& text, std::vector<qsizetype>* starts,
@@ -91,11 +110,20 @@ void fold(QStringView original, QString& text, std::vector<qsizetype>* starts,
             continue;
         }
         qsizetype end = characterEnd(original, i, nfd);
-        icu::UnicodeString units = reduced(original.sliced(i, end - i), nfd);
-        text.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
+        const char32_t first = codePointAt(original, i);
+        qsizetype length = 0;
+        if (const std::u16string* alone =
+                end - i == unitsOf(first) ? reducedAlone(first, nfd) : nullptr) {
+            text.append(reinterpret_cast<const QChar*>(alone->data()), qsizetype(alone->size()));
+            length = qsizetype(alone->size());
+        } else {
+            icu::UnicodeString units = reduced(original.sliced(i, end - i), nfd);
+            text.append(reinterpret_cast<const QChar*>(units.getBuffer()), units.length());
+            length = units.length();
+        }
         if (starts) {
-            starts->insert(starts->end(), std::size_t(units.length()), i);
-            ends->insert(ends->end(), std::size_t(units.length()), end);
+            starts->insert(starts->end(), std::size_t(length), i);
+            ends->insert(ends->end(), std::size_t(length), end);
         }
         i = end;
     }

@@ -53,3 +53,17 @@ TEST(TextFolding, AlphanumericsAreLettersMarksAndNumbers) {
     for (char32_t c : {U' ', U'-', U'\'', U'\u2019', U'.', U'(', U'\u00a0', U'_'})
         EXPECT_FALSE(TextFolding::isAlphanumeric(c)) << unsigned(c);
 }
+
+// A character of one code point folds the same however often it comes, and otherwise where a
+// mark joins it: Greek's iota below folds to an iota after its letter.
+TEST(TextFolding, ACharacterFoldsAloneAsBeforeAJoiningMark) {
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(TextFolding::folded(QString::fromUtf8("\u03B1")), QString::fromUtf8("\u03B1"));
+        EXPECT_EQ(TextFolding::folded(QString::fromUtf8("\u03B1\u0345")),
+                  QString::fromUtf8("\u03B1\u03B9"));
+        EXPECT_EQ(TextFolding::folded(QString::fromUtf8("\u00C9\u00E9\U0001D400\u00DF")),
+                  QString::fromUtf8("ee\U0001D400ss"));
+    }
+    FoldedText folded(QString::fromUtf8("x\u00DF\u00DFy"));
+    EXPECT_EQ(folded.find(u"ssssy", 0, 4), (TextRange{1, 3}));
+}
