@@ -1,62 +1,32 @@
 #include "Model/Document.h"
 #include "Model/Hex.h"
 
+#include <QCryptographicHash>
 #include <QtEndian>
-#include <memory>
-#include <new>
-#include <openssl/evp.h>
-#include <string>
 
 namespace lumera {
 
 namespace {
 
 // The canonical stream behind the blocks hash: integers as 8 little-endian bytes, strings as
-// their UTF-8 byte count then the bytes, never normalised. Gathered in a buffer, hashed by
-// the system's cryptography library a buffer at a time: the toolkit's own SHA-256, fed a few
-// bytes a call, took a long book 15-25 ms, which the book's tab waited for.
+// their UTF-8 byte count then the bytes, never normalised. Fed as it is made.
 class CanonicalHash {
 public:
-    CanonicalHash() : context_(EVP_MD_CTX_new()) {
-        if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) throw std::bad_alloc();
-        buffer_.reserve(std::size_t(flushAt));
-    }
     void add(qint64 value) {
         char bytes[8];
         qToLittleEndian(value, bytes);
-        buffer_.append(bytes, 8);
-        flushIfFull();
+        hasher.addData(QByteArrayView(bytes, 8));
     }
     void add(const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
+        QByteArray utf8 = text.toUtf8();
         add(qint64(utf8.size()));
-        buffer_.append(utf8.constData(), std::size_t(utf8.size()));
-        flushIfFull();
+        hasher.addData(utf8);
     }
     void add(const char* text) { add(QString::fromLatin1(text)); }
-    QString finish() {
-        flush();
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        EVP_DigestFinal_ex(context_.get(), digest, &length);
-        return hex(QByteArray(reinterpret_cast<const char*>(digest), int(length)));
-    }
+    QString finish() { return hex(hasher.result()); }
 
 private:
-    static constexpr std::size_t flushAt = 64 * 1024;
-    struct Free {
-        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-    };
-    void flushIfFull() {
-        if (buffer_.size() >= flushAt) flush();
-    }
-    void flush() {
-        EVP_DigestUpdate(context_.get(), buffer_.data(), buffer_.size());
-        buffer_.resize(0);
-    }
-
-    std::unique_ptr<EVP_MD_CTX, Free> context_;
-    std::string buffer_;
+    QCryptographicHash hasher{QCryptographicHash::Sha256};
 };
 
 // The one fixed text of a table detail: compact, keys in declaration order, "/" as "\/".

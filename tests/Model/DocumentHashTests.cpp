@@ -79,31 +79,6 @@ TEST(BlocksHash, QuotesCodeTablesAndImagesAddADepthOnlyInsideAList) {
     }
 }
 
-// A long book's stream is hashed a part at a time: it hashes as the whole stream does, with
-// runs that end just short of a part's end, cross it and run past several parts, and with
-// text beyond ASCII and a lone surrogate (written as "?", as the toolkit writes it).
-TEST(BlocksHash, ALongStreamHashesAsTheWholeStream) {
-    QByteArray stream;
-    std::vector<Block> blocks;
-    const QString lone = QString(QChar(0xD83D)); // half of a pair
-    const int lengths[] = {0, 1, 7, 8, 4000, 65'000, 65'535, 65'536, 65'537, 200'000};
-    for (int round = 0; round < 3; ++round)
-        for (int length : lengths) {
-            const QString id = QStringLiteral("b%1").arg(blocks.size() + 1);
-            QString text = QString(length, QChar(char16_t(u'a' + blocks.size() % 26)));
-            if (length > 8) text.replace(3, 2, QStringLiteral("é中"));
-            if (length == 7) text += lone;
-            blocks.push_back(hashBlock(id, Block::Kind::paragraph(), {lumera::Run{text}, lumera::Run{"ü"}}));
-            stream += int64(id.size()) + id.toUtf8() + int64(0) + int64(2);
-            for (const QString& run : {text, QStringLiteral("ü")}) {
-                const QByteArray utf8 = run.toUtf8();
-                stream += int64(utf8.size()) + utf8 + int64(0) + int64(0);
-            }
-        }
-    ASSERT_GT(stream.size(), 1'000'000);
-    EXPECT_EQ(documentOf(blocks).blocksHash(), sha256(int64(qint64(blocks.size())) + stream));
-}
-
 TEST(BlocksHash, DependsOnTheBlocksOnly) {
     Block base = hashBlock("b1", Block::Kind::listItem(0), {lumera::Run{"Caf\u00e9"}});
     Document original = documentOf({base});
