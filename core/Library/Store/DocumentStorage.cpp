@@ -146,30 +146,21 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     wroteBody = true;
     connection_->execute(writeCachePragma);
 
-    // The rows want only the blocks' counts and hash, so a long document's JSON is encoded
-    // and compressed on a thread of its own while its passages are written; its body row goes
-    // last. Begun before the full-text row, the JSON and the search text, each a long book's
-    // megabyte and more, were held at once beside the index's own copy. The document and the
-    // JSON are only read there, and the task is waited for below.
+    // The rows want only the blocks' counts and hash: the JSON is encoded and compressed once
+    // the passages are written, here. Beside them, on a thread of its own, a long book's JSON
+    // stood on top of what the passages held, and its opening peaked 2 MB higher for a save
+    // that ended sooner, which nothing waits for.
     DocumentBody::Blocks blocks(document, std::move(blocksHash));
-    const bool isLong = blocks.counts.wordCount >= concurrentWords;
-    const auto encode = [&] {
-        if (!digest) json = document.toJson();
-        DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
-                                  std::move(digest));
-        // Kept in `bytes` now, as it is or compressed: a long book's JSON goes while the
-        // passages are still being written, not after them. Swapped out, since assigning an
-        // empty string keeps the buffer.
-        std::string().swap(json);
-        return bytes;
-    };
-    std::future<DocumentBody::Bytes> encoded;
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
-    const std::int64_t key = writeDocument(
-        entry, blocks, wordsRead,
-        stored ? std::optional(stored->key) : std::optional<std::int64_t>(),
-        [&] { encoded = std::async(isLong ? std::launch::async : std::launch::deferred, encode); });
-    DocumentBody::Bytes bytes = encoded.get();
+    const std::int64_t key =
+        writeDocument(entry, blocks, wordsRead,
+                      stored ? std::optional(stored->key) : std::optional<std::int64_t>());
+    if (!digest) json = document.toJson();
+    DocumentBody::Bytes bytes(QByteArrayView(json.data(), qsizetype(json.size())),
+                              std::move(digest));
+    // Kept in `bytes` now, as it is or compressed: the JSON goes before the body row is written.
+    // Swapped out, since assigning an empty string keeps the buffer.
+    std::string().swap(json);
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
         "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
@@ -185,8 +176,7 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
 
 std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
                                             const DocumentBody::Blocks& blocks, int wordsRead,
-                                            std::optional<std::int64_t> key,
-                                            const std::function<void()>& beforePassages) {
+                                            std::optional<std::int64_t> key) {
     SQLiteDatabase& database = *connection_;
     const Document& document = entry.document;
     // The search text of a long document is made while its row is written.
@@ -248,7 +238,6 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
         database.run("DELETE FROM read_sections WHERE document_key = ?", {Value::integer(*key)});
     const bool passagesCurrent =
         sameBlocks && previous->indexed && previous->title == document.title;
-    beforePassages();
     if (!passagesCurrent) writePassages(document, *key);
     return *key;
 }

@@ -285,11 +285,9 @@ private:
     };
     // `wroteBody` tells whether more than the reading place was written.
     Known write(const LibraryEntry& entry, bool& wroteBody, std::optional<QString> blocksHash);
-    // The document's row, full-text row and passages; returns the row's key. `beforePassages`
-    // runs once the full-text row is written and its text let go.
+    // The document's row, full-text row and passages; returns the row's key.
     std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
-                               int wordsRead, std::optional<std::int64_t> key,
-                               const std::function<void()>& beforePassages);
+                               int wordsRead, std::optional<std::int64_t> key);
     std::optional<StoredRow> row(const QUuid& id);
     std::optional<LibraryEntry> readEntry(const QUuid& id);
     static std::optional<LibrarySummary> summary(const SQLiteDatabase::Row& row);
