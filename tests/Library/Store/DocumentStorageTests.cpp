@@ -281,7 +281,7 @@ TEST_F(DocumentStorage, FailedSaveLeavesNothingAndForgetsTheCachedState) {
     EXPECT_EQ(library->search("second"), std::vector<QUuid>{});
 }
 
-// Long enough that its body is encoded on a thread of its own while its rows are written.
+// Long enough that its search text is made on a thread of its own while its row is written.
 Document longDocument(const QString& title, int paragraphs = 300) {
     std::vector<Block> blocks;
     for (int index = 0; index < paragraphs; ++index)
