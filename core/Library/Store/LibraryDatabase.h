@@ -91,7 +91,8 @@ public:
     PassageIndexProgress backfillPassages(int limit);
     PassageIndexProgress passageProgress();
 
-    // Passage search (PassageRanking.cpp). Each runs in one read transaction.
+    // Passage search (PassageRanking.cpp; a document's passages by place, PassageHits.cpp). Each
+    // runs in one read transaction.
     struct TermWeights {
         std::vector<double> weights; // one per term, then one per phrase
         std::vector<QString> absent; // items no passage holds, bare and lower-case
