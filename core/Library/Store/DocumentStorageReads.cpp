@@ -1,6 +1,7 @@
 // Reading documents back: whole entries, the library list and the library search.
 #include "Library/Search/LibrarySearch.h"
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/StoredSource.h"
 
 #include <algorithm>
 #include <array>
@@ -210,14 +211,7 @@ std::optional<LibrarySummary> LibraryDatabase::summary(const Row& row) {
     LibrarySummary summary;
     summary.id = *id;
     summary.title = row.text(2).value_or(QString());
-    const QByteArray kind = row.text(3).value_or(QString()).toUtf8();
-    summary.source.kind = Source::kindFromString(std::string_view(kind.constData(), kind.size()))
-                              .value_or(Source::Kind::paste);
-    summary.source.app = row.text(4);
-    if (std::optional<QString> url = row.text(5)) {
-        QUrl parsed(*url, QUrl::StrictMode);
-        if (parsed.isValid() && !parsed.isEmpty()) summary.source.url = parsed;
-    }
+    summary.source = storedSource(row, 3);
     summary.createdAt = row.date(6).value_or(Date{});
     summary.wordCount = int(row.integer(7));
     summary.tokenCount = int(row.integer(8));

@@ -1,8 +1,8 @@
 // Passage hits as the search gives them, read whole by id: the kept candidates of a ranking
 // and the passages around a block.
 #include "Library/Store/PassageHits.h"
+#include "Library/Store/StoredSource.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -43,14 +43,7 @@ std::optional<PassageHit> hitOfRow(const Row& row) {
     hit.heading = row.text(4);
     hit.text = row.text(5).value_or(QString());
     hit.createdAt = row.date(6).value_or(Date{});
-    const QByteArray kind = row.text(7).value_or(QString()).toUtf8();
-    hit.source.kind = Source::kindFromString(std::string_view(kind.constData(), kind.size()))
-                          .value_or(Source::Kind::paste);
-    hit.source.app = row.text(8);
-    if (std::optional<QString> url = row.text(9)) {
-        QUrl parsed(*url, QUrl::StrictMode);
-        if (parsed.isValid() && !parsed.isEmpty()) hit.source.url = parsed;
-    }
+    hit.source = storedSource(row, 7);
     hit.read = DocumentRead{row.date(10), row.date(11), row.date(12),
                             row.date(13), row.date(14), row.date(15)};
     hit.noteThread = row.uuid(16);
