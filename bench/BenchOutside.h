@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/select.h>
@@ -203,6 +204,37 @@ private:
     pid_t pid_ = -1;
     bool finished_ = false;
     std::chrono::steady_clock::time_point start_;
+};
+
+// When a started program reached its peak memory: the kernel's high-water mark of its
+// resident memory is read every couple of milliseconds, on the benchmark's own cores, and the
+// moment it last rose is kept. Within a few milliseconds of the moment, not the figure itself:
+// that is wait4's once the program ends.
+class PeakMoment {
+public:
+    explicit PeakMoment(const Started& process)
+        : watching_([this, &process](std::stop_token stop) {
+              while (!stop.stop_requested()) {
+                  const long high = process.statusKilobytes("VmHWM:");
+                  if (high < 0) break;
+                  if (high > highest_) {
+                      highest_ = high;
+                      at_ = process.ms();
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
+    // Stops watching; the ms since the exec at which the mark last rose (-1 when never read).
+    double at() {
+        watching_.request_stop();
+        if (watching_.joinable()) watching_.join();
+        return at_;
+    }
+
+private:
+    long highest_ = 0;
+    double at_ = -1;
+    std::jthread watching_; // last: it starts once the rest is made
 };
 
 // ---- the screen

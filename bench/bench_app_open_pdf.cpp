@@ -5,8 +5,8 @@
 // first page's lines. Two files: 400+ pages of the licences and documentation the system's
 // packages install, made with groff (its fonts embedded), and a cairo-drawn report. CPU and
 // peak memory are the kernel's for the process; what the document adds is that peak less the
-// program's peak with an empty window. Each round runs both programs in turn, and the figure
-// is the median of the rounds' ratios.
+// program's peak with an empty window, and the moment of the peak is watched from outside too.
+// Each round runs both programs in turn, and the figure is the median of the rounds' ratios.
 // Goals: the groff PDF's first section within 2x the viewer's time on 8 cores or more, within
 // 4x on fewer; what the document adds to the peak memory within 1.5x what it adds to the
 // viewer's.
@@ -52,6 +52,7 @@ struct Opening {
     int lines = 0;     // the lines of text the window shows once settled (the bare window's)
     double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
     double cpu = -1;   // ms of CPU time the program had used by then
+    double peakAt = -1; // ms to the moment its resident memory last rose to a new height
     Finished finished; // the kernel's count once it ended
 };
 
@@ -72,6 +73,7 @@ Opening opens(ScreenWatch& screen, const QString& program, const QStringList& ar
     // The last run's window is gone from the screen first.
     while (screen.waitForDrawing(300)) {}
     Started process(program, arguments, home.environment, home.home + QStringLiteral("/errors.txt"));
+    PeakMoment peak(process);
     Opening opening;
     double pressed = -1e9;
     double windowShown = -1;
@@ -102,13 +104,16 @@ Opening opens(ScreenWatch& screen, const QString& program, const QStringList& ar
     // Whatever the first page sets going settles before the program is ended.
     ::usleep(1500 * 1000);
     opening.lines = textOn(screen.grab()).lines;
+    opening.peakAt = peak.at();
     opening.finished = process.end();
     return opening;
 }
 
 struct Figures {
-    std::vector<double> drawn, cpu, peak, emptyPeak;
+    std::vector<double> shown, drawn, cpu, peak, peakAt, emptyPeak;
     void add(const Opening& opened, const Opening& bare) {
+        shown.push_back(opened.shown);
+        peakAt.push_back(opened.peakAt);
         drawn.push_back(opened.drawn);
         cpu.push_back(opened.cpu);
         peak.push_back(opened.finished.peakMB);
@@ -169,8 +174,8 @@ int main(int argc, char** argv) {
             const Opening opened =
                 opens(screen, lumera, {file.path}, readerHome(home("lumera", file.name)), true, false, bare.lines);
             std::printf("%s lumera   overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
-                        "(empty window %6.1f MB)\n",
-                        file.name, opened.shown, opened.drawn, opened.cpu, opened.finished.peakMB,
+                        "at %6.1f ms (empty window %6.1f MB)\n",
+                        file.name, opened.shown, opened.drawn, opened.cpu, opened.finished.peakMB, opened.peakAt,
                         bare.finished.peakMB);
             file.ours.add(opened, bare);
             if (!viewer) continue;
@@ -184,9 +189,9 @@ int main(int argc, char** argv) {
     }
     for (const File& file : files) {
         std::printf("%s median: lumera first section %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds "
-                    "%.1f MB\n",
+                    "%.1f MB; the peak reached at %.1f ms, the overview shown at %.1f ms\n",
                     file.name, median(file.ours.drawn), median(file.ours.cpu), median(file.ours.peak),
-                    file.ours.added());
+                    file.ours.added(), median(file.ours.peakAt), median(file.ours.shown));
         if (!viewer) continue;
         std::printf("%s median: %s first page %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds %.1f MB\n",
                     file.name, qPrintable(*viewer), median(file.theirs.drawn), median(file.theirs.cpu),
