@@ -112,7 +112,8 @@ void PDFLayout::Builder::flushHeading() {
     if (headingLines.empty()) return;
     const std::vector<PDFLine> lines = std::move(headingLines);
     headingLines.clear();
-    const PagePtr page = headingPage;
+    const PagePtr page = std::move(headingPage);
+    headingPage.reset();
 
     qsizetype characters = 0;
     for (const PDFLine& line : lines)

@@ -1,12 +1,15 @@
 #include "Import/PDF/PDFLayoutBuilder.h"
 
 #include "Import/PDF/PDFPageReader.h"
+#include "Import/PDF/PDFPageSlices.h"
 #include "Model/Graphemes.h"
 #include "Reading/TextPattern.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <latch>
+#include <thread>
 
 namespace lumera {
 
@@ -52,20 +55,108 @@ void PDFLayout::blocks(DocumentBuilder& into) const {
     blocks(prepared(), into);
 }
 
+namespace {
+
+// How many of a piece's first pages the builder of the pieces before it may go on into, to
+// meet it carrying the same: a paragraph across the edge takes a page, a list or notes more.
+constexpr std::size_t pagesToMeet = 8;
+
+void takeBlocks(std::vector<Block>& from, std::size_t first, std::vector<Block>& into) {
+    if (into.empty() && first == 0) {
+        into = std::move(from);
+        return;
+    }
+    into.insert(into.end(), std::make_move_iterator(from.begin() + std::ptrdiff_t(first)),
+                std::make_move_iterator(from.end()));
+}
+
+} // namespace
+
 void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const {
-    // Each page is freed here once the builder is past it: freed on a thread beside the
-    // building, its lines made the builder wait on the allocator longer than freeing them takes.
-    Builder builder(*this);
+    // A long document is built in pieces of pages side by side, each piece from nothing.
+    // What a piece made is kept from the first page where the builder of the pieces before
+    // it, going on into it, carries what the piece's own builder carried there: from then on
+    // the two make the same blocks. Should they not meet within its first pages, that builder
+    // builds the rest of the piece again.
+    const std::vector<PDFPageSlices::Slice> slices = PDFPageSlices::of(prepared.size(), threads);
+    std::vector<Builder::PagePtr> pages;
+    pages.reserve(prepared.size());
     for (Page& page : prepared)
-        builder.add(std::make_shared<const Page>(std::move(page)));
-    builder.flushHeading();
-    builder.close();
-    builder.flushNotes();
-    if (into.blocks.empty())
-        into.blocks = std::move(builder.builder.blocks);
-    else
-        into.blocks.insert(into.blocks.end(), std::make_move_iterator(builder.builder.blocks.begin()),
-                           std::make_move_iterator(builder.builder.blocks.end()));
+        pages.push_back(std::make_shared<const Page>(std::move(page)));
+    prepared = {};
+
+    struct Piece {
+        explicit Piece(const PDFLayout& layout) : builder(layout) {}
+        Builder builder;
+        std::vector<Builder::PagePtr> held; // its pages, for building them again
+        // Before each of its first pages: what its builder carried and how many blocks it had made.
+        std::vector<std::pair<PDFLayoutCarried, std::size_t>> met;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(slices.size());
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        Piece& piece = pieces.emplace_back(*this);
+        if (k == 0) continue;
+        const std::size_t begin = slices[k].begin;
+        piece.held.assign(pages.begin() + std::ptrdiff_t(begin), pages.begin() + std::ptrdiff_t(slices[k].end));
+        // As the builder before it would stand, but for what it made.
+        piece.builder.lastPage = pages[begin - 1];
+        if (begin >= 2) piece.builder.markers = pages[begin - 2]->notes;
+        piece.builder.markers.insert(pages[begin - 1]->notes.begin(), pages[begin - 1]->notes.end());
+    }
+
+    std::latch built(std::ptrdiff_t(slices.size()) - 1);
+    std::latch combined(1);
+    // Counted down however the building ends: the threads wait for it before they are joined.
+    struct Release {
+        std::latch& latch;
+        ~Release() { latch.count_down(); }
+    };
+    {
+        std::vector<std::jthread> beside;
+        beside.reserve(slices.size() - 1);
+        const Release release{combined};
+        for (std::size_t k = 1; k < slices.size(); ++k)
+            beside.emplace_back([&, k] {
+                Piece& piece = pieces[k];
+                for (std::size_t i = 0; i < piece.held.size(); ++i) {
+                    if (i < pagesToMeet) piece.met.emplace_back(piece.builder.carried(), piece.builder.builder.blocks.size());
+                    piece.builder.add(piece.held[i]);
+                }
+                built.count_down();
+                // Its pages are freed here, beside the joining.
+                combined.wait();
+                piece.held = {};
+            });
+        // Each page of the first piece is freed once the builder is past it: freed on a
+        // thread beside the building, its lines made the builder wait on the allocator longer
+        // than freeing them takes.
+        for (std::size_t i = slices.front().begin; i < slices.front().end; ++i)
+            pieces.front().builder.add(std::exchange(pages[i], nullptr));
+        pages = {};
+        built.wait();
+
+        Builder* current = &pieces.front().builder;
+        std::size_t made = 0; // blocks of `current` made before it met the builder before it
+        for (std::size_t k = 1; k < pieces.size(); ++k) {
+            Piece& next = pieces[k];
+            std::size_t i = 0;
+            for (; i < next.met.size() && current->carried() != next.met[i].first; ++i)
+                current->add(next.held[i]);
+            if (i < next.met.size()) {
+                takeBlocks(current->builder.blocks, made, into.blocks);
+                current = &next.builder;
+                made = next.met[i].second;
+            } else {
+                for (; i < next.held.size(); ++i)
+                    current->add(next.held[i]);
+            }
+        }
+        current->flushHeading();
+        current->close();
+        current->flushNotes();
+        takeBlocks(current->builder.blocks, made, into.blocks);
+    }
 }
 
 double PDFLayout::Builder::lineStep(double size) const {

@@ -24,6 +24,8 @@ struct PDFListLevel {
     double marker = 0;
     double text = 0;
     QString sign; // its bullet, or "#" for numbers
+
+    friend bool operator==(const PDFListLevel&, const PDFListLevel&) = default;
 };
 
 // The block being collected: its kind and lines so far.
@@ -33,17 +35,48 @@ struct PDFLayoutOpen {
     int page = 0;          // index of the page of the latest line
     double textStart = 0;  // list items: where the item's text starts
     bool definition = false;
+
+    friend bool operator==(const PDFLayoutOpen&, const PDFLayoutOpen&) = default;
+};
+
+// What the block builder carries from one page to the next besides the blocks it made: two
+// builders that carry the same make the same blocks from the pages after.
+struct PDFLayoutCarried {
+    using PagePtr = std::shared_ptr<const PDFLayout::Page>;
+    struct Place {
+        int page = 0;
+        double top = 0;
+
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+
+    std::vector<PDFListLevel> listLevels; // outermost first
+    std::optional<Place> listAt; // the list's last line
+    std::optional<PDFLayoutOpen> open;
+    std::vector<QString> notes;
+    std::vector<QString> pageNotes;
+    std::set<QString> markers;
+    std::optional<int> outlineLevel;
+    double outlineSize = 0;
+    // The level last given to a heading numbered with n parts ("2" one, "2.1" two), at n − 1.
+    std::array<int, 6> numberedLevels{};
+    std::vector<PDFLine> headingLines;
+    PagePtr headingPage; // while there are heading lines
+    PagePtr lastPage;
+
+    friend bool operator==(const PDFLayoutCarried&, const PDFLayoutCarried&) = default;
 };
 
 // Turns prepared pages, one line at a time, into headings, paragraphs, list items,
 // definitions, quotes, code, figure captions, tables and footnotes.
-class PDFLayout::Builder {
+class PDFLayout::Builder : public PDFLayoutCarried {
 public:
     using Kind = PDFLayoutKind;
     using Open = PDFLayoutOpen;
-    using PagePtr = std::shared_ptr<const Page>;
 
     explicit Builder(const PDFLayout& layout) : layout(layout) {}
+
+    const PDFLayoutCarried& carried() const { return *this; }
 
     void add(const PagePtr& page);
     void add(const PDFLine& line, const PagePtr& page);
@@ -74,23 +107,6 @@ public:
 
     const PDFLayout& layout;
     DocumentBuilder builder;
-    std::vector<PDFListLevel> listLevels; // outermost first
-    struct Place {
-        int page = 0;
-        double top = 0;
-    };
-    std::optional<Place> listAt; // the list's last line
-    std::optional<Open> open;
-    std::vector<QString> notes;
-    std::vector<QString> pageNotes;
-    std::set<QString> markers;
-    std::optional<int> outlineLevel;
-    double outlineSize = 0;
-    // The level last given to a heading numbered with n parts ("2" one, "2.1" two), at n − 1.
-    std::array<int, 6> numberedLevels{};
-    std::vector<PDFLine> headingLines;
-    PagePtr headingPage;
-    PagePtr lastPage;
 
 private:
     // `t`: the line's trimmed text.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace lumera;
 using namespace lumera::PDFTest;
 
@@ -424,5 +427,90 @@ TEST(PDFLayoutMeasureTests, ThreadsLayOutALongDocumentAsOneThreadDoes) {
         DocumentBuilder fromTaken;
         taking.blocks(taking.takePrepared(), fromTaken);
         EXPECT_EQ(described(fromTaken.blocks), described(fromOne.blocks)) << threads;
+    }
+}
+
+// A long document's blocks are built in pieces of pages side by side: whatever its builder
+// carries over a page's edge where one piece ends and the next begins (a paragraph, a list's
+// levels, a footnote waiting for its paragraph's end, a heading's number from pages before),
+// the blocks come out as one builder makes them.
+TEST(PDFLayoutMeasureTests, BlocksBuiltInPiecesAreTheBlocksBuiltWhole) {
+    // Body lines fill the column from x 72 to 472; each page has a tag of letters of its own.
+    const auto full = [](const QString& text, double y, double x = 72) {
+        return line(text, {.x = x, .y = y, .width = 472 - x});
+    };
+    const auto tag = [](int page) { return QString(QChar('a' + page / 10)) + QChar('a' + page % 10); };
+    const auto body = [&](int page, std::vector<PDFLine>& lines, double y) {
+        for (int k = 0; k < 3; ++k)
+            lines.push_back(full(QString("Text of page %1 that fills its whole line to the edge").arg(tag(page)), y + 12 * k));
+        lines.push_back(line("and ends here.", {.y = y + 36, .width = 90}));
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<PDFLine>(int)> page;
+        QString carried; // what one block or more made whole shows of it
+    };
+    const std::vector<Case> cases{
+        {"a paragraph runs over every page's edge",
+         [&](int i) {
+             std::vector<PDFLine> lines;
+             if (i > 0) lines.push_back(full("edge of its page into the next one, where it ends.", 100));
+             body(i, lines, 130);
+             lines.push_back(full(QString("A paragraph opens at the foot of page %1 and runs").arg(tag(i)), 668));
+             lines.push_back(full("on over the", 680));
+             return lines;
+         },
+         "runs on over the edge of its page"},
+        {"a nested list runs over every page's edge",
+         [&](int i) {
+             std::vector<PDFLine> lines;
+             if (i > 0) {
+                 lines.push_back(line("\u2013 nested item going on at the top", {.x = 90, .y = 100, .width = 200}));
+                 lines.push_back(line("\u2022 outer item again", {.y = 112, .width = 120}));
+             }
+             body(i, lines, 136);
+             lines.push_back(line(QString("\u2022 item of page %1").arg(tag(i)), {.y = 668, .width = 120}));
+             lines.push_back(line(QString("\u2013 nested item of page %1").arg(tag(i)), {.x = 90, .y = 680, .width = 160}));
+             return lines;
+         },
+         "li1: nested item going on at the top"},
+        {"a footnote waits for its paragraph to end on the next page",
+         [&](int i) {
+             std::vector<PDFLine> lines;
+             if (i > 0) lines.push_back(full("and the paragraph that referred to the note ends.", 100));
+             body(i, lines, 130);
+             PDFLine referring = full(QString("The tide of page %1 rises twice a day and").arg(tag(i)), 668);
+             referring.runs.push_back(PDFRun{"1", 6, {}});
+             lines.push_back(referring);
+             lines.push_back(line(QString("1 The moon of page %1 pulls the sea.").arg(tag(i)), {.y = 720, .size = 8}));
+             return lines;
+         },
+         "q: Note: The moon of page"},
+        {"headings take their level from a number pages before",
+         [&](int i) {
+             std::vector<PDFLine> lines;
+             if (i == 0) lines.push_back(line("1. Scope", {.y = 100, .bold = 1}));
+             lines.push_back(line(QString("1.%1. Scope of page %2").arg(i + 1).arg(tag(i)), {.y = 120, .bold = 1}));
+             body(i, lines, 140);
+             return lines;
+         },
+         "h2: 1.90. Scope of page ij"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PDFPageContent> pages;
+        for (int i = 0; i < 96; ++i)
+            pages.push_back(page(i, c.page(i)));
+        const PDFLayout whole(pages, {}, 1);
+        DocumentBuilder fromWhole;
+        whole.blocks(fromWhole);
+        const QStringList expected = described(fromWhole.blocks);
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const QString& b) { return b.contains(c.carried); }))
+            << c.name << "\n" << expected.mid(0, 12).join('\n').toStdString();
+        for (const int threads : {2, 3, 5, 8}) {
+            PDFLayout inPieces(pages, {}, threads);
+            DocumentBuilder fromPieces;
+            inPieces.blocks(inPieces.takePrepared(), fromPieces);
+            EXPECT_EQ(described(fromPieces.blocks), expected) << c.name << ", " << threads << " threads";
+        }
     }
 }
