@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,8 +88,26 @@ struct Candidate {
     double score = 0;
 };
 
-// A section is a document and the text of its heading (none reads as empty).
-using RankingSectionKey = std::pair<std::int64_t, QString>;
+// A section is a document and the text of its heading, as stored (none reads as empty).
+using RankingSectionKey = std::pair<std::int64_t, std::string>;
+
+// Sections are found by a view of the heading as SQLite gives it, not a copy.
+struct RankingSectionHash {
+    using is_transparent = void;
+    std::size_t operator()(const std::pair<std::int64_t, std::string_view>& key) const {
+        return std::hash<std::string_view>()(key.second) ^
+               (std::hash<std::int64_t>()(key.first) * 0x9E3779B97F4A7C15ull);
+    }
+    std::size_t operator()(const RankingSectionKey& key) const {
+        return (*this)({key.first, std::string_view(key.second)});
+    }
+};
+struct RankingSectionEqual {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const {
+        return a.first == b.first && std::string_view(a.second) == std::string_view(b.second);
+    }
+};
 
 // A candidate's own hold and match once the items' weights are known: the text's own items
 // count whole, those only around it at the heading's share.
@@ -108,7 +127,8 @@ public:
                       (itemsHeld || itemsExpression(matcher.query()).isEmpty())),
           starts_(startsOf(matcher.query())), itemsHeld_(itemsHeld),
           terms_(int(matcher.query().terms.size())) {
-        sections_.reserve(qsizetype(expectedRows));
+        sections_.reserve(expectedRows);
+        titles_.reserve(qsizetype(expectedRows));
         documents_.reserve(qsizetype(expectedRows));
     }
 
@@ -184,15 +204,15 @@ private:
 
     // The place of the row's section; its title and heading are matched when it is first read.
     std::size_t sectionOf(const CandidateRow& row) {
-        const std::optional<QString> heading =
-            row.heading ? std::optional(textOf(*row.heading)) : std::nullopt;
-        const RankingSectionKey key(row.documentKey, heading.value_or(QString()));
-        if (auto known = sections_.constFind(key); known != sections_.cend()) return *known;
+        const std::string_view stored = row.heading ? std::string_view(*row.heading) : std::string_view();
+        if (auto known = sections_.find(std::pair(row.documentKey, stored)); known != sections_.end())
+            return known->second;
         std::optional<std::vector<bool>> flags;
         if (const std::optional<QString>& title = titles_[row.documentKey])
-            flags = matcher_.found(heading ? *title + QLatin1Char(' ') + *heading : *title);
+            flags = matcher_.found(row.heading ? *title + QLatin1Char(' ') + textOf(*row.heading)
+                                               : *title);
         around_.push_back(std::move(flags));
-        sections_.insert(key, around_.size() - 1);
+        sections_.emplace(RankingSectionKey(row.documentKey, stored), around_.size() - 1);
         return around_.size() - 1;
     }
 
@@ -209,7 +229,7 @@ private:
     std::string starts_; // the first letters of the query's words, where the index tells
     const std::optional<QHash<std::int64_t, std::int64_t>>& itemsHeld_;
     int terms_;
-    QHash<RankingSectionKey, std::size_t> sections_;
+    std::unordered_map<RankingSectionKey, std::size_t, RankingSectionHash, RankingSectionEqual> sections_;
     // By section place: what its title and heading hold; absent when its document cannot be a
     // hit.
     std::vector<std::optional<std::vector<bool>>> around_;

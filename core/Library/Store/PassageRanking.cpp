@@ -175,24 +175,35 @@ std::string matchesStatement(const PassageSearch::Query& query) {
            " FROM passages_fts WHERE passages_fts MATCH ?";
 }
 
-// The candidate columns of the passages whose row ids are the JSON array ?1, in its order; the
-// bytes ?2 hold a letter for each, "l" where its text is long (bytes, so that each is found by
-// its place without counting characters from the start). A text is read only where the passage's
-// marks leave the index unable to tell what it holds (where the index tells, the expression
-// has too few phrases for held_terms to be NULL); a long one not even then, until the ranking
-// needs it.
-std::string lookupStatement(const PassageSearch::Query& query) {
-    std::string needsText = "1";
-    if (indexTellsItems(query))
-        needsText = "(passages.text_marks IS NULL OR passages.text_marks & " +
-                    std::to_string(marksAgainst(startsOf(query))) + " != 0)";
-    const std::string length = "substr(?2, wanted.key + 1, 1)";
-    return std::string(candidateColumns) + "CASE WHEN " + length + " = x'73' AND " + needsText +
-           " THEN (SELECT c1 FROM passages_fts_content WHERE id = passages.id) END, " + length +
-           " = x'6c' AND " + needsText +
+// The candidate columns of the passages whose row ids are the JSON array ?1, in its order, their
+// texts in column 5 where every text is matched: then the bytes ?2 hold a letter for each, "l"
+// where its text is long and left unread until the ranking needs it (bytes, so that each is
+// found by its place without counting characters from the start). Where the index tells what a
+// text holds, its marks tell which texts are read after all, in a statement of their own: most
+// are not, and weighing each row's marks in the statement cost as much as reading the row.
+std::string lookupStatement(bool everyTextMatched) {
+    return std::string(candidateColumns) +
+           (everyTextMatched ? "CASE WHEN substr(?2, wanted.key + 1, 1) = x'73' THEN (SELECT c1 FROM "
+                               "passages_fts_content WHERE id = passages.id) END"
+                             : "NULL") +
            ", passages.text_marks\nFROM json_each(?1) AS wanted\n"
            "CROSS JOIN passages ON passages.id = wanted.value\n"
            "CROSS JOIN documents ON documents.key = passages.document_key";
+}
+
+// The texts of the passages whose row ids are the JSON array ?1, in its order.
+constexpr const char* textsStatement =
+    "SELECT passages_fts_content.id, c1 FROM json_each(?1) AS wanted\n"
+    "CROSS JOIN passages_fts_content ON passages_fts_content.id = wanted.value";
+
+// A JSON array of ids.
+std::string idsArray(const std::vector<std::int64_t>& ids) {
+    std::string made = "[";
+    for (std::int64_t id : ids) {
+        if (made.size() > 1) made += ',';
+        made += std::to_string(id);
+    }
+    return made + ']';
 }
 
 // Terms beside phrases: which of them each text holds, told by the index; none where the query's
@@ -257,54 +268,88 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
     std::iota(order.begin(), order.end(), std::uint32_t(0));
     const std::size_t taken =
         std::min(matches.size(), std::size_t(std::max(limit, 0)) * rowsPerHit);
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(taken), order.end(),
-                      [&](std::uint32_t a, std::uint32_t b) {
-                          return matches[a].rank < matches[b].rank ||
-                                 (matches[a].rank == matches[b].rank && a < b);
-                      });
-    const std::string lookup = lookupStatement(query);
+    // The order is total, so the best `taken` come out the same however they are found: those
+    // split off first and then sorted, where a partial sort kept a heap of most of them.
+    const auto better = [&](std::uint32_t a, std::uint32_t b) {
+        return matches[a].rank < matches[b].rank || (matches[a].rank == matches[b].rank && a < b);
+    };
+    if (taken < order.size())
+        std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(taken), order.end(), better);
+    std::sort(order.begin(), order.begin() + std::ptrdiff_t(taken), better);
+    // A text is read only where the passage's marks leave the index unable to tell what it
+    // holds (where the index tells, the expression has too few phrases for held_terms to be
+    // NULL); a long one not even then, until the ranking needs it.
+    const bool indexTells = indexTellsItems(query);
+    const std::int64_t against = indexTells ? marksAgainst(startsOf(query)) : 0;
+    const auto needsText = [&](const std::optional<std::int64_t>& marks) {
+        return !indexTells || !marks || (*marks & against) != 0;
+    };
+    const std::string lookup = lookupStatement(!indexTells);
     std::vector<std::pair<std::int64_t, std::size_t>> byId; // and place in rank order
     std::vector<std::optional<CandidateRow>> rows;
+    std::vector<std::int64_t> ids;
+    std::vector<std::size_t> textsWanted; // by place in `byId`
     for (std::size_t from = 0, to = std::min(taken, nextCheck); from < taken;
          from = to, to = std::min(taken, to * 2)) {
         byId.clear();
         for (std::size_t place = from; place < to; ++place)
             byId.emplace_back(matches[order[place]].id, place);
         std::sort(byId.begin(), byId.end());
-        std::string ids = "[";
+        ids.clear();
         QByteArray lengths;
         for (const auto& [id, place] : byId) {
-            if (ids.size() > 1) ids += ',';
-            ids += std::to_string(id);
-            lengths += matches[order[place]].isLong ? 'l' : 's';
+            ids.push_back(id);
+            if (!indexTells) lengths += matches[order[place]].isLong ? 'l' : 's';
         }
-        ids += ']';
+        std::vector<Value> values{Value::text(idsArray(ids))};
+        if (!indexTells) values.push_back(Value::blob(lengths));
         rows.assign(to - from, std::nullopt);
+        textsWanted.clear();
         std::size_t next = 0;
-        database.each(
-            lookup, {Value::text(std::move(ids)), Value::blob(lengths)}, [&](const Row& row) {
+        database.each(lookup, values, [&](const Row& row) {
+            const std::int64_t id = row.integer(0);
+            while (next < byId.size() && byId[next].first != id)
+                ++next;
+            if (next == byId.size()) return false;
+            const std::size_t place = byId[next++].second;
+            const Match& match = matches[order[place]];
+            CandidateRow& made = rows[place - from].emplace();
+            made.id = id;
+            made.documentKey = row.integer(1);
+            if (!reader.knowsDocument(made.documentKey))
+                reader.noteDocument(made.documentKey, row.utf8(2), row.utf8(3));
+            made.heading = optionalUtf8(row, 4);
+            if (!row.isNull(6)) made.marks = row.integer(6);
+            made.rank = match.rank;
+            made.held = match.held;
+            const bool wanted = needsText(made.marks);
+            made.deferred = match.isLong && wanted;
+            if (made.deferred) return true;
+            if (wanted && indexTells) {
+                textsWanted.push_back(next - 1);
+                return true;
+            }
+            // Matched here, where its text is still SQLite's.
+            made.inText = reader.inText(reader.heldOf(id, match.held), made.marks, row.utf8(5));
+            return true;
+        });
+        if (!textsWanted.empty()) {
+            ids.clear();
+            for (std::size_t wanted : textsWanted)
+                ids.push_back(byId[wanted].first);
+            std::size_t at = 0;
+            database.each(textsStatement, {Value::text(idsArray(ids))}, [&](const Row& row) {
                 const std::int64_t id = row.integer(0);
-                while (next < byId.size() && byId[next].first != id)
-                    ++next;
-                if (next == byId.size()) return false;
-                const std::size_t place = byId[next++].second;
-                const Match& match = matches[order[place]];
-                CandidateRow& made = rows[place - from].emplace();
-                made.id = id;
-                made.documentKey = row.integer(1);
-                if (!reader.knowsDocument(made.documentKey))
-                    reader.noteDocument(made.documentKey, row.utf8(2), row.utf8(3));
-                made.heading = optionalUtf8(row, 4);
-                made.deferred = row.integer(6) != 0;
-                if (!row.isNull(7)) made.marks = row.integer(7);
-                made.rank = match.rank;
-                made.held = match.held;
-                // Matched here, where its text is still SQLite's.
-                if (!made.deferred)
-                    made.inText =
-                        reader.inText(reader.heldOf(id, match.held), made.marks, row.utf8(5));
+                while (at < textsWanted.size() && byId[textsWanted[at]].first != id)
+                    ++at;
+                if (at == textsWanted.size()) return false;
+                std::optional<CandidateRow>& made = rows[byId[textsWanted[at++]].second - from];
+                if (made)
+                    made->inText =
+                        reader.inText(reader.heldOf(id, made->held), made->marks, row.utf8(1));
                 return true;
             });
+        }
         for (const std::optional<CandidateRow>& row : rows) {
             if (!row) continue;
             matched = true;
