@@ -62,6 +62,42 @@ void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_cont
         sqlite3_result_int(result, tokens);
 }
 
+// What the ranking reads of each match, gathered in one call rather than three, as
+// PassageHeldTerms.h tells.
+void placesOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
+                 int count, sqlite3_value** values) {
+    int tokens = 0;
+    int code = api->xColumnSize(fts, heldTermsTextColumn, &tokens);
+    const int phrases = api->xPhraseCount(fts);
+    std::int64_t inText = placesUnheld;
+    std::int64_t anywhere = 0;
+    if (code == SQLITE_OK && phrases <= heldTermsMostPhrases) {
+        int places = 0;
+        code = api->xInstCount(fts, &places);
+        inText = 0;
+        for (int index = 0; code == SQLITE_OK && index < places; ++index) {
+            int phrase = 0;
+            int column = 0;
+            int offset = 0;
+            code = api->xInst(fts, index, &phrase, &column, &offset);
+            anywhere |= std::int64_t(1) << phrase;
+            if (column == heldTermsTextColumn) inText |= std::int64_t(1) << phrase;
+        }
+    }
+    if (code != SQLITE_OK) {
+        sqlite3_result_error_code(result, code);
+        return;
+    }
+    const bool isLong = count > 0 && tokens > sqlite3_value_int(values[0]);
+    if (phrases <= placesPackedPhrases) {
+        sqlite3_result_int64(result, inText | anywhere << placesPackedPhrases |
+                                         (isLong ? placesLongText : 0));
+        return;
+    }
+    const std::int64_t held[2] = {inText, anywhere | (isLong ? placesLongText : 0)};
+    sqlite3_result_blob(result, held, sizeof held, SQLITE_TRANSIENT);
+}
+
 // The first byte at or after `from` that is not ASCII, or `size`. Passages are read eight bytes
 // at a time: a candidate's text is scanned whole, and most hold none.
 std::size_t wideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
@@ -183,7 +219,8 @@ bool addHeldTermsFunction(sqlite3* connection) {
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
            api->xCreateFunction(api, "held_anywhere", nullptr, heldAnywhereOfRow, nullptr) ==
                SQLITE_OK &&
-           api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK;
+           api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK &&
+           api->xCreateFunction(api, "passage_places", nullptr, placesOfRow, nullptr) == SQLITE_OK;
 }
 
 std::int64_t textMarks(std::string_view utf8) {

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <sqlite3.h>
 #include <string>
@@ -158,8 +159,6 @@ bool matchesAlone(const PassageSearch::Query& query, PassageSearch::Scope scope)
     return !query.fts.isEmpty() && scope != PassageSearch::Scope::read && !query.interval;
 }
 
-// Every match of the expression with its rank, what the index places in its text and its
-// length in words.
 // Where the expression is the query's terms, each its own phrase, any of them, the matches are
 // every passage holding any term, so they count each term's passages too.
 bool countsItsTerms(const PassageSearch::Query& query) {
@@ -168,11 +167,12 @@ bool countsItsTerms(const PassageSearch::Query& query) {
            query.fts == PassageSearch::termsExpression(query.terms);
 }
 
-std::string matchesStatement(const PassageSearch::Query& query) {
-    return std::string("SELECT rowid, bm25(passages_fts, 0.4, 1.0), held_terms(passages_fts), "
-                       "text_tokens(passages_fts), ") +
-           (countsItsTerms(query) ? "held_anywhere(passages_fts)" : "NULL") +
-           " FROM passages_fts WHERE passages_fts MATCH ?";
+// Every match of the expression with its rank, what the index places in its text and anywhere
+// in its row, and whether its text is long: one call of the index's functions, which cost a
+// good part of the reading where each was called apart for thousands of matches.
+std::string matchesStatement() {
+    return std::string("SELECT rowid, ") + bm25 + ", passage_places(passages_fts, " +
+           std::to_string(longText) + ") FROM passages_fts WHERE passages_fts MATCH ?";
 }
 
 // The candidate columns of the passages whose row ids are the JSON array ?1, in its order, their
@@ -250,12 +250,23 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
     std::vector<double> termMatches(std::min(query.terms.size(), weighedItems));
     const bool termsCounted = countsItsTerms(query);
     if (limit > 0)
-        database.each(matchesStatement(query), {Value::text(query.fts)}, [&](const Row& row) {
+        database.each(matchesStatement(), {Value::text(query.fts)}, [&](const Row& row) {
+            std::int64_t places[2] = {placesUnheld, 0};
+            if (row.isBlob(2)) {
+                const QByteArray bytes = row.data(2);
+                if (bytes.size() == sizeof places)
+                    std::memcpy(places, bytes.constData(), sizeof places);
+            } else {
+                const std::int64_t packed = row.integer(2);
+                constexpr std::int64_t bits = (std::int64_t(1) << placesPackedPhrases) - 1;
+                places[0] = packed & bits;
+                places[1] = (packed >> placesPackedPhrases & bits) | (packed & placesLongText);
+            }
             matches.push_back({row.integer(0), row.real(1),
-                               row.isNull(2) ? std::nullopt : std::optional(row.integer(2)),
-                               row.integer(3) > longText});
+                               places[0] == placesUnheld ? std::nullopt : std::optional(places[0]),
+                               (places[1] & placesLongText) != 0});
             if (!termsCounted) return true;
-            const std::int64_t anywhere = row.integer(4);
+            const std::int64_t anywhere = places[1];
             for (std::size_t index = 0; index < termMatches.size(); ++index)
                 if ((anywhere >> index) & 1) ++termMatches[index];
             return true;

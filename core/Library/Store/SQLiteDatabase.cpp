@@ -43,6 +43,10 @@ bool SQLiteDatabase::Row::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
+bool SQLiteDatabase::Row::isBlob(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_BLOB;
+}
+
 std::optional<QString> SQLiteDatabase::Row::text(int column) const {
     if (isNull(column)) return std::nullopt;
     auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));

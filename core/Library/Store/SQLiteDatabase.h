@@ -71,6 +71,7 @@ public:
         std::optional<QUuid> uuid(int column) const;   // absent when NULL or not a UUID
         bool flag(int column) const { return integer(column) != 0; }
         bool isNull(int column) const;
+        bool isBlob(int column) const; // bytes, as a blob and not an integer, real or text
 
     private:
         friend class SQLiteDatabase;

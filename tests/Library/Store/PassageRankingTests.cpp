@@ -695,6 +695,15 @@ protected:
 
 } // namespace
 
+// The library's words and then `count` words in all, the rest held nowhere: the index's bits of
+// a row then take more room, or more than they hold.
+Query manyTerms(int count) {
+    std::vector<QString> words = {"delta", "silt", "marsh", "reed", "river", "tide"};
+    for (int index = int(words.size()); index < count; ++index)
+        words.push_back(QString("nowhere") + QChar('a' + index / 26) + QChar('a' + index % 26));
+    return terms(words);
+}
+
 // Long texts are read only as far as the ranking needs them; the hits, their order and what
 // each holds are those of every text read.
 TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
@@ -702,11 +711,12 @@ TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
     for (const Query& query :
          {terms({"delta", "silt"}), terms({"delta"}), terms({"silt", "cafe"}),
           terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phraseWith("river delta"),
-          phraseWith("river delta", {"silt", "marsh"})})
+          phraseWith("river delta", {"silt", "marsh"}), manyTerms(31), manyTerms(32),
+          manyTerms(40), manyTerms(63)})
         for (int limit : {1, 2, 3, 4, 5, 8, 40}) {
             compared += expectHitsOfEveryTextRead(*library, query, limit);
         }
-    EXPECT_GT(compared, 400);
+    EXPECT_GT(compared, 600);
 }
 
 // The ranking stops reading rows once the rest could not change its hits. A passage holding the
