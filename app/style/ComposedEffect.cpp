@@ -13,10 +13,12 @@ int EffectLook::blurStep(double blur) {
 
 void ComposedEffect::setLook(const EffectLook& look) {
     if (look == shown) return;
-    // A pictured look keeps the farthest reach it has had until it ends: a blur sharpening
-    // step by step would change it at each step, and each change draws the widget's whole
-    // parent again, where the widget's own update draws only as far as the look reaches.
-    Reach now{EffectLook::blurStep(look.blur), std::max(0.0, look.dy), std::min(0.0, look.dy)};
+    // A pictured look keeps the farthest reach it has had until it ends, and an entrance the
+    // reach of its far end: a blur sharpening or a move step by step would change it at each
+    // step, and each change draws the widget's whole parent again, where the widget's own
+    // update draws only as far as the look reaches.
+    Reach now{EffectLook::blurStep(std::max(look.blur, look.farBlur)), std::max({0.0, look.dy, look.farDy}),
+              std::min({0.0, look.dy, look.farDy})};
     if (look.pictured && shown.pictured)
         now = {std::max(now.step, reach.step), std::max(now.down, reach.down), std::min(now.up, reach.up)};
     const bool reaches = now != reach || look.shadows != shown.shadows;

@@ -23,6 +23,10 @@ struct EffectLook {
     double corner = 0;
     // Drawn from one picture of the widget taken when the look begins.
     bool pictured = false;
+    // The blur and move at the far end of an entrance under way: room is kept for them from
+    // its first step to its last.
+    double farBlur = 0;
+    double farDy = 0;
 
     // Blurs are kept in quarter points: finer steps would blur again for nothing seen.
     static int blurStep(double blur);

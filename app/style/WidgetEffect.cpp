@@ -172,6 +172,10 @@ EffectLook WidgetEffect::look() const {
     made.shadows = shadows_;
     made.corner = corner_;
     made.pictured = pictured_;
+    if (presence_ < 1) {
+        made.farBlur = entrance_.blur + softBlur_;
+        made.farDy = entrance_.rise + softDrop_;
+    }
     return made;
 }
 

@@ -65,6 +65,16 @@ struct Ground {
     }
 };
 
+// The ground made wide enough for a widget of its own well away from the square, to tell
+// what is drawn again near the square from the whole ground drawn again.
+struct WideGround : Ground {
+    QWidget* far = new QWidget(&ground);
+    WideGround() {
+        ground.resize(240, 240);
+        far->setGeometry(180, 180, 40, 40);
+    }
+};
+
 // A lasting opacity, a fade of the widget's own and a settling entrance, asked for in every
 // order: they multiply into the one effect, which its owner alone ever sets, and once all is
 // at rest the widget keeps no effect.
@@ -188,10 +198,8 @@ TEST(WidgetEffect, ASoftLookComingInDrawsAgainOnlyWithinItsReach) {
         double drop;
     };
     for (const Case& c : {Case{"sharpening", 0}, Case{"sharpening as it rises", 8}}) {
-        Ground g;
-        g.ground.resize(240, 240);
-        auto* far = new QWidget(&g.ground);
-        far->setGeometry(180, 180, 40, 40);
+        WideGround g;
+        QWidget* far = g.far;
         g.ground.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.ground));
         g.effect().setSoftLook(6, 0.2, c.drop);
@@ -217,6 +225,65 @@ TEST(WidgetEffect, ASoftLookComingInDrawsAgainOnlyWithinItsReach) {
         const QImage screen = g.ground.screen()->grabWindow(g.ground.winId()).toImage();
         const QImage plain = g.ground.grab().toImage();
         EXPECT_EQ(largestDifference(screen, plain), 0) << c.name << ": the screen at rest is the plain drawing";
+    }
+}
+
+// An entrance blurred or moved, coming in or going out step by step, keeps room from its first
+// step to its last for the farthest it reaches: each step draws again only within that room, not
+// the widget's whole parent (a strip rising in drew the whole column under it at every frame),
+// and what the screen shows at each step is the drawing made afresh.
+TEST(WidgetEffect, AnEntranceComingOrGoingDrawsAgainOnlyWithinItsReach) {
+    struct Case {
+        const char* name;
+        WidgetEffect::Entrance look;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"sharpening in", {6, 0}, 0, 1},
+        {"rising in", {0, 8}, 0, 1},
+        {"sharpening as it rises in", {6, 8}, 0, 1},
+        {"sinking out", {0, 8}, 1, 0},
+        {"blurring out as it sinks", {6, 8}, 1, 0},
+    };
+    AppearanceState::shared().setReduceMotion(false);
+    for (const Case& c : cases) {
+        WideGround g;
+        QWidget* far = g.far;
+        g.ground.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.ground));
+        g.effect().setEntrance(c.look);
+        // The first step puts the effect on, which draws the parent once.
+        const auto at = [&](int step) { return c.from + (c.to - c.from) * step / 8.0; };
+        g.effect().setPresence(at(1));
+        QTest::qWait(30);
+        testing::PaintRects ground, beside;
+        g.ground.installEventFilter(&ground);
+        far->installEventFilter(&beside);
+        for (int step = 2; step <= 7; ++step) {
+            g.effect().setPresence(at(step));
+            QTest::qWait(5);
+            QCoreApplication::processEvents();
+            // Drawn afresh apart from the paints the step itself asked for.
+            g.ground.removeEventFilter(&ground);
+            far->removeEventFilter(&beside);
+            const QImage screen = g.ground.screen()->grabWindow(g.ground.winId()).toImage();
+            EXPECT_EQ(largestDifference(screen, g.ground.grab().toImage()), 0)
+                << c.name << ": step " << step << " on the screen is the step drawn afresh";
+            g.ground.installEventFilter(&ground);
+            far->installEventFilter(&beside);
+        }
+        QTest::qWait(30);
+        g.ground.removeEventFilter(&ground);
+        EXPECT_TRUE(beside.rects.empty()) << c.name << ": a widget away from the entrance is not drawn again";
+        ASSERT_FALSE(ground.rects.empty()) << c.name;
+        EXPECT_FALSE(ground.region().intersects(QRect(120, 120, 120, 120))) << c.name;
+
+        g.effect().setPresence(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.square->graphicsEffect(), 3000);
+        QTest::qWait(30);
+        const QImage screen = g.ground.screen()->grabWindow(g.ground.winId()).toImage();
+        EXPECT_EQ(largestDifference(screen, g.ground.grab().toImage()), 0)
+            << c.name << ": the screen at rest is the plain drawing";
     }
 }
 
