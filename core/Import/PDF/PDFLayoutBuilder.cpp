@@ -60,6 +60,8 @@ namespace {
 // How many of a piece's first pages the builder of the pieces before it may go on into, to
 // meet it carrying the same: a paragraph across the edge takes a page, a list or notes more.
 constexpr std::size_t pagesToMeet = 8;
+// Fewer cores than this build the blocks whole.
+constexpr int fewestThreadsForPieces = 4;
 
 void takeBlocks(std::vector<Block>& from, std::size_t first, std::vector<Block>& into) {
     if (into.empty() && first == 0) {
@@ -77,8 +79,10 @@ void PDFLayout::blocks(std::vector<Page> prepared, DocumentBuilder& into) const 
     // What a piece made is kept from the first page where the builder of the pieces before
     // it, going on into it, carries what the piece's own builder carried there: from then on
     // the two make the same blocks. Should they not meet within its first pages, that builder
-    // builds the rest of the piece again.
-    const std::vector<PDFPageSlices::Slice> slices = PDFPageSlices::of(prepared.size(), threads);
+    // builds the rest of the piece again. On two or three cores the one beside the builder
+    // is taken by letting go of the read document: pieces there would only take turns.
+    const std::vector<PDFPageSlices::Slice> slices =
+        PDFPageSlices::of(prepared.size(), threads >= fewestThreadsForPieces ? threads : 1);
     std::vector<Builder::PagePtr> pages;
     pages.reserve(prepared.size());
     for (Page& page : prepared)
