@@ -48,7 +48,8 @@ constexpr double retryMs = 40;
 constexpr double emptyWholeMs = 3000;
 
 struct Opening {
-    double shown = -1; // ms to the first lines of text: Lumera's overview, the viewer's page
+    // ms to the first lines of text: Lumera's import strip or its overview, the viewer's page
+    double shown = -1;
     int lines = 0;     // the lines of text the window shows once settled (the bare window's)
     double drawn = -1; // ms to a page of prose: Lumera's first section, the viewer's page
     double cpu = -1;   // ms of CPU time the program had used by then
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         for (File& file : files) {
             const Opening opened =
                 opens(screen, lumera, {file.path}, readerHome(home("lumera", file.name)), true, false, bare.lines);
-            std::printf("%s lumera   overview %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
+            std::printf("%s lumera   first text %8.1f ms   first section %8.1f ms   cpu %8.1f ms   peak %6.1f MB "
                         "at %6.1f ms (empty window %6.1f MB)\n",
                         file.name, opened.shown, opened.drawn, opened.cpu, opened.finished.peakMB, opened.peakAt,
                         bare.finished.peakMB);
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
     }
     for (const File& file : files) {
         std::printf("%s median: lumera first section %.1f ms, cpu %.1f ms, peak %.1f MB, the document adds "
-                    "%.1f MB; the peak reached at %.1f ms, the overview shown at %.1f ms\n",
+                    "%.1f MB; the peak reached at %.1f ms, its first lines of text (the import's strip "
+                    "or the overview) at %.1f ms\n",
                     file.name, median(file.ours.drawn), median(file.ours.cpu), median(file.ours.peak),
                     file.ours.added(), median(file.ours.peakAt), median(file.ours.shown));
         if (!viewer) continue;
