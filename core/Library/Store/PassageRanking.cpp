@@ -227,6 +227,63 @@ itemsHeldByIndex(SQLiteDatabase& database, const PassageSearch::Query& query) {
     return std::nullopt;
 }
 
+// A match as the index gives it: its row id, its rank, what the index places in its text (none
+// where the index cannot tell) and whether its text is long.
+struct Match {
+    std::int64_t id;
+    double rank;
+    std::optional<std::int64_t> held;
+    bool isLong;
+};
+
+// Every match of the query's expression, in the index's order; where the matches count the
+// query's terms, each term's count goes into `known`.
+std::vector<Match> readMatches(SQLiteDatabase& database, const PassageSearch::Query& query,
+                               LibraryDatabase::TermCounts& known) {
+    std::vector<Match> matches;
+    std::vector<double> termMatches(std::min(query.terms.size(), weighedItems));
+    const bool termsCounted = countsItsTerms(query);
+    database.each(matchesStatement(), {Value::text(query.fts)}, [&](const Row& row) {
+        std::int64_t places[2] = {placesUnheld, 0};
+        if (row.isBlob(2)) {
+            const QByteArray bytes = row.data(2);
+            if (bytes.size() == sizeof places) std::memcpy(places, bytes.constData(), sizeof places);
+        } else {
+            const std::int64_t packed = row.integer(2);
+            constexpr std::int64_t bits = (std::int64_t(1) << placesPackedPhrases) - 1;
+            places[0] = packed & bits;
+            places[1] = (packed >> placesPackedPhrases & bits) | (packed & placesLongText);
+        }
+        matches.push_back({row.integer(0), row.real(1),
+                           places[0] == placesUnheld ? std::nullopt : std::optional(places[0]),
+                           (places[1] & placesLongText) != 0});
+        if (!termsCounted) return true;
+        const std::int64_t anywhere = places[1];
+        for (std::size_t index = 0; index < termMatches.size(); ++index)
+            if ((anywhere >> index) & 1) ++termMatches[index];
+        return true;
+    });
+    if (termsCounted)
+        for (std::size_t index = 0; index < termMatches.size(); ++index)
+            known.matching.insert(writtenItem(query, index), termMatches[index]);
+    return matches;
+}
+
+// The places in `matches` of the best `taken`, best first, ties in the index's order. The order
+// is total, so they come out the same however they are found: split off first and then sorted,
+// where a partial sort kept a heap of most of them.
+std::vector<std::uint32_t> bestOf(const std::vector<Match>& matches, std::size_t taken) {
+    std::vector<std::uint32_t> order(matches.size());
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    const auto better = [&](std::uint32_t a, std::uint32_t b) {
+        return matches[a].rank < matches[b].rank || (matches[a].rank == matches[b].rank && a < b);
+    };
+    if (taken < order.size())
+        std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(taken), order.end(), better);
+    std::sort(order.begin(), order.begin() + std::ptrdiff_t(taken), better);
+    return order;
+}
+
 // The candidates of a search whose match is its only condition, read into `candidates` best
 // first; `decided` is asked each time their count doubles, from `nextCheck`, whether the rest
 // could still change the hits. `matched` tells whether any row was read, `phraseMatches` the
@@ -240,53 +297,12 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
                      std::size_t nextCheck, CandidateReader& reader,
                      LibraryDatabase::TermCounts& known, std::vector<Candidate>& candidates,
                      bool& matched, std::optional<double>& phraseMatches, const Decided& decided) {
-    struct Match {
-        std::int64_t id;
-        double rank;
-        std::optional<std::int64_t> held;
-        bool isLong;
-    };
-    std::vector<Match> matches;
-    std::vector<double> termMatches(std::min(query.terms.size(), weighedItems));
-    const bool termsCounted = countsItsTerms(query);
-    if (limit > 0)
-        database.each(matchesStatement(), {Value::text(query.fts)}, [&](const Row& row) {
-            std::int64_t places[2] = {placesUnheld, 0};
-            if (row.isBlob(2)) {
-                const QByteArray bytes = row.data(2);
-                if (bytes.size() == sizeof places)
-                    std::memcpy(places, bytes.constData(), sizeof places);
-            } else {
-                const std::int64_t packed = row.integer(2);
-                constexpr std::int64_t bits = (std::int64_t(1) << placesPackedPhrases) - 1;
-                places[0] = packed & bits;
-                places[1] = (packed >> placesPackedPhrases & bits) | (packed & placesLongText);
-            }
-            matches.push_back({row.integer(0), row.real(1),
-                               places[0] == placesUnheld ? std::nullopt : std::optional(places[0]),
-                               (places[1] & placesLongText) != 0});
-            if (!termsCounted) return true;
-            const std::int64_t anywhere = places[1];
-            for (std::size_t index = 0; index < termMatches.size(); ++index)
-                if ((anywhere >> index) & 1) ++termMatches[index];
-            return true;
-        });
+    const std::vector<Match> matches =
+        limit > 0 ? readMatches(database, query, known) : std::vector<Match>();
     if (countsItsPhrase(query)) phraseMatches = double(matches.size());
-    if (termsCounted && limit > 0)
-        for (std::size_t index = 0; index < termMatches.size(); ++index)
-            known.matching.insert(writtenItem(query, index), termMatches[index]);
-    std::vector<std::uint32_t> order(matches.size());
-    std::iota(order.begin(), order.end(), std::uint32_t(0));
     const std::size_t taken =
         std::min(matches.size(), std::size_t(std::max(limit, 0)) * rowsPerHit);
-    // The order is total, so the best `taken` come out the same however they are found: those
-    // split off first and then sorted, where a partial sort kept a heap of most of them.
-    const auto better = [&](std::uint32_t a, std::uint32_t b) {
-        return matches[a].rank < matches[b].rank || (matches[a].rank == matches[b].rank && a < b);
-    };
-    if (taken < order.size())
-        std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(taken), order.end(), better);
-    std::sort(order.begin(), order.begin() + std::ptrdiff_t(taken), better);
+    const std::vector<std::uint32_t> order = bestOf(matches, taken);
     // A text is read only where the passage's marks leave the index unable to tell what it
     // holds (where the index tells, the expression has too few phrases for held_terms to be
     // NULL); a long one not even then, until the ranking needs it.
