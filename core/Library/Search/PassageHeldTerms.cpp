@@ -18,38 +18,37 @@ namespace {
 
 constexpr int heldTermsTextColumn = 1; // passages_fts (context, text)
 
-// The bits of the phrases placed in `wanted` column, or in any column where it is negative.
-void heldInColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
-                  int wanted) {
-    if (api->xPhraseCount(fts) > heldTermsMostPhrases) {
-        sqlite3_result_null(result);
-        return;
-    }
+// The bits of the phrases the index places in the row's text and anywhere in it; SQLite's code.
+struct Placed {
+    std::int64_t inText = 0;
+    std::int64_t anywhere = 0;
+};
+int placedPhrases(const Fts5ExtensionApi* api, Fts5Context* fts, Placed& placed) {
     int places = 0;
     int code = api->xInstCount(fts, &places);
-    sqlite3_int64 held = 0;
     for (int index = 0; code == SQLITE_OK && index < places; ++index) {
         int phrase = 0;
         int column = 0;
         int offset = 0;
         code = api->xInst(fts, index, &phrase, &column, &offset);
-        if (code == SQLITE_OK && (wanted < 0 || column == wanted))
-            held |= sqlite3_int64(1) << phrase;
+        if (code != SQLITE_OK) break;
+        placed.anywhere |= std::int64_t(1) << phrase;
+        if (column == heldTermsTextColumn) placed.inText |= std::int64_t(1) << phrase;
     }
-    if (code != SQLITE_OK)
-        sqlite3_result_error_code(result, code);
-    else
-        sqlite3_result_int64(result, held);
+    return code;
 }
 
 void heldTermsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
                     sqlite3_value**) {
-    heldInColumn(api, fts, result, heldTermsTextColumn);
-}
-
-void heldAnywhereOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
-                       int, sqlite3_value**) {
-    heldInColumn(api, fts, result, -1);
+    if (api->xPhraseCount(fts) > heldTermsMostPhrases) {
+        sqlite3_result_null(result);
+        return;
+    }
+    Placed placed;
+    if (const int code = placedPhrases(api, fts, placed); code != SQLITE_OK)
+        sqlite3_result_error_code(result, code);
+    else
+        sqlite3_result_int64(result, placed.inText);
 }
 
 void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result, int,
@@ -62,28 +61,18 @@ void textTokensOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_cont
         sqlite3_result_int(result, tokens);
 }
 
-// What the ranking reads of each match, gathered in one call rather than three, as
-// PassageHeldTerms.h tells.
+// What the ranking reads of each match, gathered in one call, as PassageHeldTerms.h tells.
 void placesOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
                  int count, sqlite3_value** values) {
     int tokens = 0;
     int code = api->xColumnSize(fts, heldTermsTextColumn, &tokens);
     const int phrases = api->xPhraseCount(fts);
-    std::int64_t inText = placesUnheld;
-    std::int64_t anywhere = 0;
+    Placed placed{placesUnheld, 0};
     if (code == SQLITE_OK && phrases <= heldTermsMostPhrases) {
-        int places = 0;
-        code = api->xInstCount(fts, &places);
-        inText = 0;
-        for (int index = 0; code == SQLITE_OK && index < places; ++index) {
-            int phrase = 0;
-            int column = 0;
-            int offset = 0;
-            code = api->xInst(fts, index, &phrase, &column, &offset);
-            anywhere |= std::int64_t(1) << phrase;
-            if (column == heldTermsTextColumn) inText |= std::int64_t(1) << phrase;
-        }
+        placed.inText = 0;
+        code = placedPhrases(api, fts, placed);
     }
+    const auto [inText, anywhere] = placed;
     if (code != SQLITE_OK) {
         sqlite3_result_error_code(result, code);
         return;
@@ -217,8 +206,6 @@ bool addHeldTermsFunction(sqlite3* connection) {
     fts5_api* api = fts5Api(connection);
     if (!api || api->iVersion < 2) return false;
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
-           api->xCreateFunction(api, "held_anywhere", nullptr, heldAnywhereOfRow, nullptr) ==
-               SQLITE_OK &&
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK &&
            api->xCreateFunction(api, "passage_places", nullptr, placesOfRow, nullptr) == SQLITE_OK;
 }

@@ -12,12 +12,11 @@ namespace lumera {
 // column. It reads the places the ranking has already gathered, not the text. NULL for an
 // expression of more phrases than the bits hold.
 inline constexpr int heldTermsMostPhrases = 62;
-// "held_anywhere(passages_fts)": the same bits for the phrases the index places anywhere in the
-// row, its context too.
 // "text_tokens(passages_fts)": how many words the index holds of the row's text column, from
 // its own record of sizes, so that a long text is known as such without being read.
-// "passage_places(passages_fts, WORDS)": the first two together, with `placesLongText` where
-// the text holds more than WORDS words. For an expression of at most `placesPackedPhrases`
+// "passage_places(passages_fts, WORDS)": the bits of "held_terms" and the same bits for the
+// phrases placed anywhere in the row (its context too), with `placesLongText` where the text
+// holds more than WORDS words. For an expression of at most `placesPackedPhrases`
 // phrases one integer: the text's bits, the bits anywhere shifted by `placesPackedPhrases`, and
 // the long bit; for more, the bytes of two integers in native byte order, the text's bits (or
 // `placesUnheld` where the expression has more phrases than the bits hold) and the bits
@@ -25,7 +24,7 @@ inline constexpr int heldTermsMostPhrases = 62;
 inline constexpr int placesPackedPhrases = 31;
 inline constexpr std::int64_t placesUnheld = -1;
 inline constexpr std::int64_t placesLongText = std::int64_t(1) << 62;
-// Adds the four to one connection; false when SQLite offers no full-text extension API.
+// Adds the three to one connection; false when SQLite offers no full-text extension API.
 bool addHeldTermsFunction(sqlite3* connection);
 
 // Whether the index's words of `utf8` are the matcher's for a query whose words begin with the
