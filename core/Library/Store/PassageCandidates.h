@@ -60,6 +60,7 @@ struct CandidateRow {
     std::optional<std::int64_t> held;
     std::optional<std::int64_t> marks;
     bool deferred = false;
+    bool isLong = false; // more words in its text, as the index counts them, than a long text's
 };
 
 inline bool isUuid(std::string_view text) {
@@ -76,6 +77,7 @@ struct Candidate {
     std::optional<std::int64_t> held;  // what the index places in its text, as held_terms gives it
     std::optional<std::int64_t> marks; // its text marks, where stored
     bool deferred = false;             // its text not read yet: it holds none of the items so far
+    bool isLong = false;               // its text is long: its hit reads it apart
     std::int64_t document = 0;         // the document's key
     // The places of its section and of its document among those read, in the order first read.
     std::size_t section = 0;
@@ -127,9 +129,15 @@ public:
                       (itemsHeld || itemsExpression(matcher.query()).isEmpty())),
           starts_(startsOf(matcher.query())), itemsHeld_(itemsHeld),
           terms_(int(matcher.query().terms.size())) {
-        sections_.reserve(expectedRows);
-        titles_.reserve(qsizetype(expectedRows));
-        documents_.reserve(qsizetype(expectedRows));
+        reserve(expectedRows);
+    }
+
+    // Room for `rows` candidate rows, made once their count is known.
+    void reserve(std::size_t rows) {
+        sections_.reserve(rows);
+        around_.reserve(rows);
+        titles_.reserve(qsizetype(rows));
+        documents_.reserve(qsizetype(rows));
     }
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
@@ -145,6 +153,7 @@ public:
         candidate.held = heldOf(row.id, row.held);
         candidate.marks = row.marks;
         candidate.deferred = row.deferred;
+        candidate.isLong = row.isLong;
         if (candidate.deferred)
             hold(candidate, std::vector<bool>(items_));
         else
@@ -154,11 +163,22 @@ public:
         return candidate;
     }
 
-    // A deferred candidate once its text, column 0 of `row`, is read.
+    // A deferred candidate once its text, column 0 of `row`, is read; the text is kept where it
+    // was matched.
     void settle(Candidate& candidate, const SQLiteDatabase::Row& row) {
         candidate.deferred = false;
-        hold(candidate, inText(candidate.held, candidate.marks, row.utf8(0)));
+        const std::string_view text = row.utf8(0);
+        if (auto told = toldByIndex(candidate.held, candidate.marks, text)) {
+            hold(candidate, std::move(*told));
+            return;
+        }
+        const QString& kept = texts_[candidate.id] = textOf(text);
+        hold(candidate, matcher_.found(kept));
     }
+
+    // The long texts read and matched so far, by passage, kept for their hits: a paragraph of
+    // hundreds of thousands of characters cost as much again to read and convert a second time.
+    const QHash<std::int64_t, QString>& texts() const { return texts_; }
 
     // What the index places in a passage's text, by item, from the expression's own `held`.
     std::optional<std::int64_t> heldOf(std::int64_t id, std::optional<std::int64_t> held) const {
@@ -171,9 +191,7 @@ public:
     // text is matched again. The marks tell it without the text, which is then not read.
     std::vector<bool> inText(const std::optional<std::int64_t>& held,
                              const std::optional<std::int64_t>& marks, std::string_view text) {
-        if (indexTells_ && held &&
-            (marks ? marksReadAsMatcher(*marks, starts_) : indexReadsAsMatcher(text, starts_)))
-            return heldFlags(*held, items_);
+        if (std::optional<std::vector<bool>> told = toldByIndex(held, marks, text)) return *told;
         return matcher_.found(textOf(text));
     }
 
@@ -189,6 +207,15 @@ public:
     std::size_t documentCount() const { return std::size_t(documents_.size()); }
 
 private:
+    std::optional<std::vector<bool>> toldByIndex(const std::optional<std::int64_t>& held,
+                                                 const std::optional<std::int64_t>& marks,
+                                                 std::string_view text) const {
+        if (indexTells_ && held &&
+            (marks ? marksReadAsMatcher(*marks, starts_) : indexReadsAsMatcher(text, starts_)))
+            return heldFlags(*held, items_);
+        return std::nullopt;
+    }
+
     void hold(Candidate& candidate, std::vector<bool> inText) {
         const std::vector<bool>& around = *around_[candidate.section];
         candidate.inText = std::move(inText);
@@ -236,6 +263,7 @@ private:
     QHash<std::int64_t, std::size_t> documents_;
     // By document key: its title, or none where its id is no UUID.
     QHash<std::int64_t, std::optional<QString>> titles_;
+    QHash<std::int64_t, QString> texts_;
 };
 
 // Final scores: BM25 share, own hold, and the hold of the passage's section and document.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 
 namespace lumera {
@@ -50,16 +51,53 @@ std::optional<PassageHit> hitOfRow(const Row& row) {
     return hit;
 }
 
+// A text longer than this is read into a buffer of its own; a shorter one into the buffer kept
+// for the next.
+constexpr int keptBufferMost = 1 << 20;
+
+// A long text read straight from its row, as the whole hit reads it, or none where it cannot be:
+// SQLite's own copy of a text of hundreds of thousands of characters came in fresh pages each
+// time, and touching them cost as much as the copy.
+std::optional<QString> longTextOf(SQLiteDatabase& database, std::int64_t id) {
+    sqlite3_blob* blob = nullptr;
+    const int opened =
+        sqlite3_blob_open(database.handle(), "main", "passages_fts_content", "c1", id, 0, &blob);
+    if (opened != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return std::nullopt;
+    }
+    const int size = sqlite3_blob_bytes(blob);
+    thread_local QByteArray kept;
+    QByteArray own;
+    QByteArray& buffer = size <= keptBufferMost ? kept : own;
+    buffer.resize(size);
+    const int read = sqlite3_blob_read(blob, buffer.data(), size, 0);
+    sqlite3_blob_close(blob);
+    if (read != SQLITE_OK) return std::nullopt;
+    // fromUtf8 replaces invalid sequences with U+FFFD, as a row's text does.
+    return QString::fromUtf8(buffer.constData(), size);
+}
+
 } // namespace
 
 QHash<std::int64_t, PassageHit>
 PassageHits::keptHitsOf(SQLiteDatabase& database,
-                        const std::vector<const PassageCandidates::Candidate*>& kept) {
+                        const std::vector<const PassageCandidates::Candidate*>& kept,
+                        const QHash<std::int64_t, QString>& texts) {
     QHash<std::int64_t, PassageHit> hits;
     for (std::size_t from = 0; from < kept.size(); from += idsPerRead) {
         const std::size_t to = std::min(kept.size(), from + idsPerRead);
         std::vector<Value> ids;
-        std::string sql = hitColumns(storedText);
+        // A text the ranking kept is not read again; a long one is read on its own.
+        std::string text;
+        for (std::size_t index = from; index < to; ++index) {
+            if (!kept[index]->isLong && !texts.contains(kept[index]->id)) continue;
+            text += text.empty() ? "CASE WHEN passages.id IN (?" : ", ?";
+            ids.push_back(Value::integer(kept[index]->id));
+        }
+        text = text.empty() ? std::string(storedText)
+                            : text + ") THEN NULL ELSE " + storedText + " END";
+        std::string sql = hitColumns(text.c_str());
         sql += "\nFROM passages\n"
                "JOIN passages_fts_content AS passage_text ON passage_text.id = passages.id\n"
                "JOIN documents ON documents.key = passages.document_key\n"
@@ -77,6 +115,23 @@ PassageHits::keptHitsOf(SQLiteDatabase& database,
             }
             return std::nullopt;
         });
+    }
+    for (const PassageCandidates::Candidate* candidate : kept) {
+        const auto text = texts.constFind(candidate->id);
+        if (!candidate->isLong && text == texts.cend()) continue;
+        auto hit = hits.find(candidate->id);
+        if (hit == hits.end()) continue;
+        if (text != texts.cend()) {
+            hit->text = *text;
+        } else if (std::optional<QString> text = longTextOf(database, candidate->id)) {
+            hit->text = std::move(*text);
+        } else {
+            hit->text = database
+                            .first<QString>("SELECT c1 FROM passages_fts_content WHERE id = ?",
+                                            {Value::integer(candidate->id)},
+                                            [](const Row& row) { return row.text(0); })
+                            .value_or(QString());
+        }
     }
     return hits;
 }

@@ -11,8 +11,10 @@
 
 namespace lumera::PassageHits {
 
-// The whole hits of the kept candidates' rows, by passage id.
+// The whole hits of the kept candidates' rows, by passage id; `texts` holds texts already read,
+// by passage id.
 QHash<std::int64_t, PassageHit>
-keptHitsOf(SQLiteDatabase& database, const std::vector<const PassageCandidates::Candidate*>& kept);
+keptHitsOf(SQLiteDatabase& database, const std::vector<const PassageCandidates::Candidate*>& kept,
+           const QHash<std::int64_t, QString>& texts);
 
 } // namespace lumera::PassageHits

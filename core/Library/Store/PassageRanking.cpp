@@ -302,6 +302,8 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
     if (countsItsPhrase(query)) phraseMatches = double(matches.size());
     const std::size_t taken =
         std::min(matches.size(), std::size_t(std::max(limit, 0)) * rowsPerHit);
+    reader.reserve(taken);
+    candidates.reserve(taken);
     const std::vector<std::uint32_t> order = bestOf(matches, taken);
     // A text is read only where the passage's marks leave the index unable to tell what it
     // holds (where the index tells, the expression has too few phrases for held_terms to be
@@ -350,6 +352,7 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
             made.rank = match.rank;
             made.held = match.held;
             const bool wanted = needsText(made.marks);
+            made.isLong = match.isLong;
             made.deferred = match.isLong && wanted;
             if (made.deferred) return true;
             if (wanted && indexTells) {
@@ -404,10 +407,11 @@ std::vector<const Candidate*> keptOf(const std::vector<Candidate>& candidates,
 
 // The kept candidates' hits, read whole, in `order`, with their coverage and match.
 std::vector<PassageHit> keptHits(SQLiteDatabase& database, const std::vector<Candidate>& candidates,
-                                 const std::vector<std::size_t>& order, std::size_t documents,
-                                 int limit) {
-    const std::vector<const Candidate*> kept = keptOf(candidates, order, documents, limit);
-    QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept);
+                                 const std::vector<std::size_t>& order,
+                                 const CandidateReader& reader, int limit) {
+    const std::vector<const Candidate*> kept =
+        keptOf(candidates, order, reader.documentCount(), limit);
+    QHash<std::int64_t, PassageHit> hits = keptHitsOf(database, kept, reader.texts());
     std::vector<PassageHit> made;
     for (const Candidate* candidate : kept) {
         auto hit = hits.find(candidate->id);
@@ -568,8 +572,13 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         // Nothing read yet: the read scope holds no passage, and its search is not run.
         if (scope == PassageSearch::Scope::read && !readAnything()) return RankedPassages{};
         PassageSearch::Matcher matcher(query);
+        // Where the matches are read apart, their count is known before any is looked up, and
+        // room is made for as many as are taken rather than for the most a limit could take.
+        const bool alone = ranked && matchesAlone(query, scope);
         const std::size_t expectedRows =
-            std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit, reservedCandidates);
+            alone ? 0
+                  : std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
+                                          reservedCandidates);
         const std::optional<QHash<std::int64_t, std::int64_t>> itemsHeld =
             ranked ? itemsHeldByIndex(database, query) : std::nullopt;
         CandidateReader reader(matcher, items.size(), expectedRows, itemsHeld);
@@ -624,7 +633,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
         // rest could still change the hits.
         std::size_t nextCheck = std::size_t(std::max(limit, 0)) * 2;
         try {
-            if (ranked && matchesAlone(query, scope)) {
+            if (alone) {
                 readBestMatches(database, query, limit, nextCheck, reader, known, candidates,
                                 matched, phraseMatches, decided);
             } else {
@@ -662,7 +671,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             order = scored(candidates, reader, weights->weights, sum);
         else
             std::iota(order.begin(), order.end(), std::size_t(0));
-        return RankedPassages{keptHits(database, candidates, order, reader.documentCount(), limit),
+        return RankedPassages{keptHits(database, candidates, order, reader, limit),
                               oneItem && !matched ? std::nullopt : std::optional(weights->absent)};
     });
 }

@@ -575,6 +575,7 @@ struct Ranked {
     std::int64_t id = 0;
     int coverage = 0;
     double match = 0;
+    QString text;
 };
 
 // The hits as every candidate row, its text read whole, makes them.
@@ -595,6 +596,7 @@ std::vector<Ranked> everyTextRead(LibraryDatabase& library, const Query& query, 
         statement.sql, statement.values, [&](const SQLiteDatabase::Row& row) {
             Row made;
             made.hit.id = row.integer(0);
+            made.hit.text = row.text(5).value_or("");
             made.document = row.text(2).value_or("");
             made.section = made.document + row.text(4).value_or("");
             const QString title = row.text(3).value_or("");
@@ -657,6 +659,8 @@ int expectHitsOfEveryTextRead(LibraryDatabase& library, const Query& query, int 
             << query.fts.toStdString() << " " << limit << " at " << index;
         EXPECT_DOUBLE_EQ(hits[index].match, expected[index].match)
             << query.fts.toStdString() << " " << limit << " at " << index;
+        EXPECT_EQ(hits[index].text, expected[index].text)
+            << query.fts.toStdString() << " " << limit << " at " << index;
     }
     return int(hits.size());
 }
@@ -690,6 +694,9 @@ protected:
         save(document("Long and far", paragraphs({longText(3000, 2900, "delta", 5),
                                                   longText(2500, 10, "caf\u00e9 silt", 7)})));
         save(document("Long alone", paragraphs({longText(1100, 50, "river delta silt marsh")})));
+        // A word the index and the matcher fold apart, beginning as words of the queries do.
+        save(document("Long street",
+                      paragraphs({longText(1300, 700, "stra\u00DFe silt delta marsh", 9)})));
     }
 };
 
@@ -704,8 +711,9 @@ Query manyTerms(int count) {
     return terms(words);
 }
 
-// Long texts are read only as far as the ranking needs them; the hits, their order and what
-// each holds are those of every text read.
+// Long texts are read only as far as the ranking needs them; the hits, their order, what each
+// holds and its text are those of every text read: a long text the ranking had to read, where
+// its marks leave the index unsure of it, is given whole in its hit.
 TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
     int compared = 0;
     for (const Query& query :
