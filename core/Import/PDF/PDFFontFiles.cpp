@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumera::PDFFontFiles {
@@ -52,18 +53,42 @@ std::optional<qsizetype> lastSection(const QByteArray& bytes) {
     return std::nullopt;
 }
 
-// The font programs of `font` (of a composite font, its descendant's).
-void programsOf(QPDFObjectHandle font, std::set<QPDFObjGen>& found, bool descendant = false) {
+// The font programs of `font` (of a composite font, its descendant's); the Type 1 programs
+// among them also in `type1`.
+void programsOf(QPDFObjectHandle font, std::set<QPDFObjGen>& found, std::set<QPDFObjGen>& type1,
+                bool descendant = false) {
     if (!font.isDictionary()) return;
     QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
     if (!descendant && descendants.isArray() && descendants.getArrayNItems() > 0)
-        programsOf(descendants.getArrayItem(0), found, true);
+        programsOf(descendants.getArrayItem(0), found, type1, true);
     QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
     if (!descriptor.isDictionary()) return;
     for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
         QPDFObjectHandle program = descriptor.getKey(key);
-        if (program.isStream() && program.isIndirect()) found.insert(program.getObjGen());
+        if (!program.isStream() || !program.isIndirect()) continue;
+        found.insert(program.getObjGen());
+        if (key == std::string_view("/FontFile")) type1.insert(program.getObjGen());
     }
+}
+
+// The length of a Type 1 program's clear part, up to and with "eexec" and its line end, when the
+// program is stored as text (not in segments) and says where that part ends. The text layer reads
+// only that part, for the font's name and its own encoding, yet it reads the whole program, its
+// glyphs too, for every page: groff's fonts are 130 KB, and their clear part under 1 KB.
+std::optional<std::size_t> clearPart(const Buffer& data, QPDFObjectHandle dictionary) {
+    QPDFObjectHandle declared = dictionary.getKey("/Length1");
+    if (!declared.isInteger() || declared.getIntValue() <= 0) return std::nullopt;
+    const std::string_view program(reinterpret_cast<const char*>(data.getBuffer()), data.getSize());
+    if (!program.starts_with("%!")) return std::nullopt;
+    const auto clear = std::min<std::size_t>(std::size_t(declared.getIntValue()), program.size());
+    std::size_t end = program.substr(0, clear).rfind("eexec");
+    if (end == std::string_view::npos || program.substr(0, end).rfind("currentfile") == std::string_view::npos)
+        return std::nullopt;
+    end += 5;
+    while (end < program.size() && (program[end] == '\r' || program[end] == '\n')) ++end;
+    // Nothing to gain from a program that is all clear.
+    if (end >= program.size()) return std::nullopt;
+    return end;
 }
 
 QByteArray unparsed(QPDFObjectHandle object) {
@@ -103,7 +128,7 @@ void appendBigEndian(QByteArray& into, unsigned long long value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) into += char((value >> shift) & 0xFF);
 }
 
-QByteArray decoded(const QByteArray& bytes) {
+QByteArray decoded(const QByteArray& bytes, bool& outlinesLeftOut) {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
     qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
@@ -112,6 +137,7 @@ QByteArray decoded(const QByteArray& bytes) {
     std::map<QPDFObjGen, int> pagesUsing, pagesUsingFont;
     std::map<QPDFObjGen, std::set<QPDFObjGen>> programsOfResources, fontsOfResources;
     std::map<QPDFObjGen, QPDFObjectHandle> fontsFound;
+    std::set<QPDFObjGen> type1;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(qpdf).getAllPages()) {
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         if (!resources.isDictionary()) continue;
@@ -125,7 +151,7 @@ QByteArray decoded(const QByteArray& bytes) {
             for (const std::string& name : fonts.getKeys()) {
                 QPDFObjectHandle font = fonts.getKey(name);
                 std::set<QPDFObjGen> own;
-                programsOf(font, own);
+                programsOf(font, own, type1);
                 if (!own.empty() && font.isIndirect() && font.isDictionary()) {
                     embedded.insert(font.getObjGen());
                     fontsFound.emplace(font.getObjGen(), font);
@@ -156,25 +182,32 @@ QByteArray decoded(const QByteArray& bytes) {
         if (pages < 2) continue;
         QPDFObjectHandle program = qpdf.getObjectByObjGen(id);
         QPDFObjectHandle dictionary = program.getDict();
-        if (dictionary.getKey("/Filter").isNull()) continue;
+        const bool filtered = !dictionary.getKey("/Filter").isNull();
+        if (!filtered && !type1.count(id)) continue;
         std::shared_ptr<Buffer> data;
         try {
             data = program.getStreamData(qpdf_dl_generalized);
         } catch (const std::exception&) {
             continue; // a filter qpdf cannot undo: left for the text layer as it is
         }
-        if (added + data->getSize() > mostDecodedBytes) break;
-        added += data->getSize();
-        begin(data->getSize());
+        const std::optional<std::size_t> clear = type1.count(id) ? clearPart(*data, dictionary) : std::nullopt;
+        if (!filtered && !clear) continue;
+        const std::size_t kept = clear.value_or(data->getSize());
+        if (added + kept > mostDecodedBytes) break;
+        added += kept;
+        begin(kept);
         entries[id.getObj()] = {1, updated.size(), id.getGen()};
         programsDecoded.push_back(id);
+        if (clear) outlinesLeftOut = true;
         updated += QByteArray::number(id.getObj()) + ' ' + QByteArray::number(id.getGen()) + " obj\n<<";
         for (const std::string& key : dictionary.getKeys()) {
             if (key == "/Filter" || key == "/DecodeParms" || key == "/Length" || key == "/DL") continue;
+            if (clear && (key == "/Length1" || key == "/Length2" || key == "/Length3")) continue;
             updated += ' ' + unparsed(QPDFObjectHandle::newName(key)) + ' ' + unparsed(dictionary.getKey(key));
         }
-        updated += " /Length " + QByteArray::number(qulonglong(data->getSize())) + " >>\nstream\n";
-        updated.append(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+        if (clear) updated += " /Length1 " + QByteArray::number(qulonglong(kept)) + " /Length2 0 /Length3 0";
+        updated += " /Length " + QByteArray::number(qulonglong(kept)) + " >>\nstream\n";
+        updated.append(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(kept));
         updated += "\nendstream\nendobj\n";
     }
 
@@ -257,12 +290,16 @@ QByteArray decoded(const QByteArray& bytes) {
 
 } // namespace
 
-QByteArray withSharedFontsDecoded(const QByteArray& bytes) {
+QByteArray withSharedFontsDecoded(const QByteArray& bytes, bool* outlinesLeftOut) {
+    bool leftOut = false;
+    QByteArray made = bytes;
     try {
-        return decoded(bytes);
+        made = decoded(bytes, leftOut);
     } catch (const std::exception&) {
-        return bytes;
     }
+    // An update given up on the way leaves the bytes as they came, and never shorter.
+    if (outlinesLeftOut) *outlinesLeftOut = leftOut && made.size() != bytes.size();
+    return made;
 }
 
 } // namespace lumera::PDFFontFiles

@@ -6,9 +6,11 @@ namespace lumera::PDFFontFiles {
 
 // The file's bytes with the font programs that several pages share stored decoded, in an
 // update appended to the file: the text layer makes a page's fonts afresh for every page, so a
-// long book inflated its shared fonts once a page, which cost more than reading its text. The
+// long book inflated its shared fonts once a page, which cost more than reading its text. Of a
+// shared Type 1 program only the clear part is kept, all the text layer reads of it, so the
+// bytes no longer draw that font's glyphs: `outlinesLeftOut`, when given, says so. The
 // bytes as they are when no font program is shared or compressed, the file is encrypted, or
 // it does not end in a cross-reference that opened without repair.
-QByteArray withSharedFontsDecoded(const QByteArray& bytes);
+QByteArray withSharedFontsDecoded(const QByteArray& bytes, bool* outlinesLeftOut = nullptr);
 
 } // namespace lumera::PDFFontFiles

@@ -65,17 +65,37 @@ int usableCores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// What a file is read from: `origin` for its text, and where its pages are drawn from for
+// recognition when those bytes cannot draw them, none when they can.
+struct Loaded {
+    Origin origin;
+    std::optional<QString> drawnFrom;
+};
+
 // Held in memory when it fits, counted as it is read, so that a file growing meanwhile is
 // opened from its path instead of read without end. Its shared font programs are decoded
 // once there, rather than by the text layer for every page.
-Origin loaded(const QString& path) {
+Loaded loaded(const QString& path) {
     std::variant<QByteArray, OutsideFile::Refusal> read = OutsideFile::read(path, mostBytesHeld);
-    if (QByteArray* bytes = std::get_if<QByteArray>(&read)) return PDFFontFiles::withSharedFontsDecoded(*bytes);
-    return path;
+    QByteArray* bytes = std::get_if<QByteArray>(&read);
+    if (!bytes) return {path, std::nullopt};
+    bool outlinesLeftOut = false;
+    QByteArray made = PDFFontFiles::withSharedFontsDecoded(*bytes, &outlinesLeftOut);
+    return {std::move(made), outlinesLeftOut ? std::optional<QString>(path) : std::nullopt};
 }
 
 int workersForRecognition() {
     return recognitionWorkers(std::thread::hardware_concurrency());
+}
+
+// The pages to recognise drawn by copies from `loaded`'s drawing origin, or by the caller's
+// `document` first and copies from `origin` when those draw.
+template <class Value>
+std::map<int, Value> eachDrawnPage(const std::vector<int>& indices, const PDFDocument& document, const Origin& origin,
+                                   const std::optional<QString>& drawnFrom,
+                                   const std::function<Value(const PDFDocument&, int)>& body, Deadline deadline) {
+    if (drawnFrom) return eachPage<Value>(indices, *drawnFrom, workersForRecognition(), body, deadline);
+    return eachPage<Value>(indices, origin, workersForRecognition(), body, deadline, &document);
 }
 
 using Lines = std::vector<Line>;
@@ -113,12 +133,13 @@ std::optional<Lines> readScannedPage(const PDFDocument& document, int index) {
 }
 
 // `toRecognise`: the thin pages light enough to draw.
-std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::vector<int>& toRecognise,
-                           const std::set<int>& skipped, bool recognizeText, Deadline deadline) {
+std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, const std::optional<QString>& drawnFrom,
+                           const std::vector<int>& toRecognise, const std::set<int>& skipped, bool recognizeText,
+                           Deadline deadline) {
     std::map<int, std::optional<Lines>> recognised;
     if (recognizeText)
-        recognised = eachPage<std::optional<Lines>>(toRecognise, origin, workersForRecognition(), readScannedPage,
-                                                    deadline, &document);
+        recognised = eachDrawnPage<std::optional<Lines>>(toRecognise, document, origin, drawnFrom, readScannedPage,
+                                                         deadline);
     std::vector<Page> pages;
     for (int index = 0; index < document.pageCount(); ++index) {
         if (skipped.count(index)) continue;
@@ -135,7 +156,8 @@ std::vector<Block> scanned(const PDFDocument& document, const Origin& origin, co
 // Every page read, image pages of text recognised; or, for a document mostly of scanned
 // pages, its blocks at once; or, when every page was refused for its cost, unreadable.
 using ReadPages = std::variant<std::vector<PDFPageContent>, std::vector<Block>, OpenFailure>;
-ReadPages readPages(const PDFDocument& document, const Origin& origin, bool recognizeText, Deadline deadline) {
+ReadPages readPages(const PDFDocument& document, const Origin& origin, const std::optional<QString>& drawnFrom,
+                    bool recognizeText, Deadline deadline) {
     const int count = document.pageCount();
     if (count < 1) return std::vector<Block>();
 
@@ -182,15 +204,14 @@ ReadPages readPages(const PDFDocument& document, const Origin& origin, bool reco
     }
 
     if (count - int(skipped.size()) < 2 * int(thin.size()))
-        return scanned(document, origin, drawable, skipped, recognizeText, deadline);
+        return scanned(document, origin, drawnFrom, drawable, skipped, recognizeText, deadline);
 
     std::vector<int> candidates;
     for (int index : drawable)
         if (pages[std::size_t(index)].imageCover >= recognisedCover) candidates.push_back(index);
     if (recognizeText && !candidates.empty()) {
         const auto recognised =
-            eachPage<std::optional<Lines>>(candidates, origin, workersForRecognition(), readImagePage, deadline,
-                                           &document);
+            eachDrawnPage<std::optional<Lines>>(candidates, document, origin, drawnFrom, readImagePage, deadline);
         for (const auto& [index, lines] : recognised)
             if (lines)
                 pages[std::size_t(index)] = synthetic(*lines, index, pages[std::size_t(index)].size);
@@ -205,6 +226,14 @@ std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOut
     DocumentBuilder builder;
     layout.blocks(std::move(prepared), builder);
     return std::move(builder).build();
+}
+
+std::vector<Block> blocksOf(const PDFDocument& document, const Origin& origin, const std::optional<QString>& drawnFrom,
+                            bool recognizeText, Deadline deadline) {
+    auto pages = readPages(document, origin, drawnFrom, recognizeText, deadline);
+    if (auto* made = std::get_if<std::vector<Block>>(&pages)) return std::move(*made);
+    if (std::holds_alternative<OpenFailure>(pages)) return {};
+    return laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), document.outline());
 }
 
 } // namespace
@@ -287,12 +316,13 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 }
 
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline) {
-    Origin origin = loaded(path);
+    Loaded from = loaded(path);
+    Origin origin = std::move(from.origin);
     auto opened = PDFDocument::open(origin);
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     std::unique_ptr<PDFDocument> document = std::move(std::get<std::unique_ptr<PDFDocument>>(opened));
     std::optional<QString> found = title(*document);
-    ReadPages pages = readPages(*document, origin, recognizeText, deadline);
+    ReadPages pages = readPages(*document, origin, from.drawnFrom, recognizeText, deadline);
     if (const auto* failure = std::get_if<OpenFailure>(&pages))
         return std::chrono::steady_clock::now() > deadline ? OpenFailure::tooLong : *failure;
     // Taken after the reading: an entry's page is found by walking the page tree, which the
@@ -313,19 +343,16 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 }
 
 std::vector<Block> blocks(const QString& path, bool recognizeText) {
-    const Origin origin = loaded(path);
-    auto opened = PDFDocument::open(origin);
+    const Loaded from = loaded(path);
+    auto opened = PDFDocument::open(from.origin);
     auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
     if (!document) return {};
-    return blocks(**document, origin, recognizeText);
+    return blocksOf(**document, from.origin, from.drawnFrom, recognizeText, Deadline::max());
 }
 
 std::vector<Block> blocks(const PDFDocument& document, const Origin& origin, bool recognizeText,
                           Deadline deadline) {
-    auto pages = readPages(document, origin, recognizeText, deadline);
-    if (auto* made = std::get_if<std::vector<Block>>(&pages)) return std::move(*made);
-    if (std::holds_alternative<OpenFailure>(pages)) return {};
-    return laidOut(std::move(std::get<std::vector<PDFPageContent>>(pages)), document.outline());
+    return blocksOf(document, origin, std::nullopt, recognizeText, deadline);
 }
 
 } // namespace lumera::PDFImporter

@@ -6,11 +6,13 @@
 #include "PDFTestLines.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <map>
 #include <set>
@@ -28,6 +30,7 @@ QByteArray fixture(const QString& name) {
 
 struct Program {
     bool filtered = false;
+    bool type1 = false; // named by the descriptor's /FontFile
     std::string decoded;
 };
 
@@ -45,7 +48,7 @@ std::map<std::string, Program> fontPrograms(const QByteArray& bytes) {
             if (!program.isStream()) continue;
             const auto data = program.getStreamData(qpdf_dl_generalized);
             found[program.getObjGen().unparse()] = {
-                !program.getDict().getKey("/Filter").isNull(),
+                !program.getDict().getKey("/Filter").isNull(), key == std::string("/FontFile"),
                 std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize())};
         }
     }
@@ -61,26 +64,42 @@ QStringList pageTexts(const QByteArray& bytes) {
 }
 
 // Typeset files whose pages share compressed font programs: TrueType subsets drawn by cairo,
-// Type 1 programs from TeX.
+// Type 1 programs from TeX and from groff. A Type 1 program keeps only its clear part, which
+// ends where its glyphs begin: the text reads as before, and the bytes say they no longer draw.
 TEST(PDFFontFiles, SharedProgramsAreStoredDecodedAndTheTextIsUnchanged) {
-    for (const char* name : {"report.pdf", "typeset/latex-paper.pdf"}) {
-        SCOPED_TRACE(name);
-        const QByteArray original = fixture(QString::fromLatin1(name));
+    struct Case {
+        const char* name;
+        bool type1;
+    };
+    for (const Case& c : {Case{"report.pdf", false}, Case{"typeset/latex-paper.pdf", true},
+                          Case{"typeset/groff-embedded.pdf", true}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = fixture(QString::fromLatin1(c.name));
         ASSERT_FALSE(original.isEmpty());
-        const QByteArray updated = PDFFontFiles::withSharedFontsDecoded(original);
+        bool outlinesLeftOut = !c.type1;
+        const QByteArray updated = PDFFontFiles::withSharedFontsDecoded(original, &outlinesLeftOut);
         // An update appended: what came before stays as it was.
         ASSERT_GT(updated.size(), original.size());
         EXPECT_TRUE(updated.startsWith(original));
+        EXPECT_EQ(outlinesLeftOut, c.type1);
 
         const auto before = fontPrograms(original);
         const auto after = fontPrograms(updated);
         ASSERT_EQ(before.size(), after.size());
-        int decoded = 0;
+        int decoded = 0, cut = 0;
         for (const auto& [id, program] : before) {
-            EXPECT_EQ(after.at(id).decoded, program.decoded) << id;
+            const std::string& now = after.at(id).decoded;
             decoded += program.filtered && !after.at(id).filtered;
+            if (now == program.decoded) continue;
+            // Only a Type 1 program changes, and only by losing what follows its clear part.
+            EXPECT_TRUE(program.type1) << id;
+            EXPECT_TRUE(program.decoded.starts_with(now)) << id;
+            EXPECT_NE(now.find("eexec"), std::string::npos) << id;
+            EXPECT_LT(now.size(), program.decoded.size() / 4) << id;
+            ++cut;
         }
         EXPECT_GT(decoded, 0);
+        EXPECT_EQ(cut > 0, c.type1);
         EXPECT_EQ(pageTexts(updated), pageTexts(original));
         EXPECT_EQ(described(PDFImporter::blocks(*openDocument(updated), updated, false)),
                   described(PDFImporter::blocks(*openDocument(original), original, false)));
@@ -172,6 +191,66 @@ TEST(PDFFontFiles, TheImportOfAFileFromItsPathReadsAsBefore) {
     const QByteArray original = fixture("typeset/latex-paper.pdf");
     EXPECT_EQ(described(PDFImporter::blocks(fixtures + "typeset/latex-paper.pdf", false)),
               described(PDFImporter::blocks(*openDocument(original), original, false)));
+}
+
+// groff's book with a page after it that is a picture of prose under a caption set in the
+// book's own Type 1 font: the caption is the page's whole text layer.
+QByteArray bookWithCaptionedPicture(const QByteArray& caption) {
+    const QByteArray book = fixture("typeset/groff-embedded.pdf"), report = fixture("report.pdf");
+    QPDF into, from;
+    into.setSuppressWarnings(true);
+    from.setSuppressWarnings(true);
+    into.processMemoryFile("book.pdf", book.constData(), std::size_t(book.size()));
+    from.processMemoryFile("report.pdf", report.constData(), std::size_t(report.size()));
+    QPDFPageDocumentHelper pages(into);
+    QPDFObjectHandle fonts = pages.getAllPages().front().getAttribute("/Resources", false).getKey("/Font");
+    QPDFObjectHandle font = fonts.getKey(fonts.getKeys().begin()->c_str());
+    // The report's third page is a scan of a page of prose, drawn over the whole page.
+    const auto scans = QPDFPageDocumentHelper(from).getAllPages().at(2).getImages();
+    QPDFObjectHandle scan = into.copyForeignObject(scans.begin()->second);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", QPDFObjectHandle::newDictionary());
+    resources.getKey("/Font").replaceKey("/Caption", font);
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/Scan", scan);
+    const std::string drawn = "q 612 0 0 792 0 0 cm /Scan Do Q BT /Caption 14 Tf 72 24 Td (" + caption.toStdString() +
+                              ") Tj ET";
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    dictionary.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+    dictionary.replaceKey("/Resources", resources);
+    dictionary.replaceKey("/Contents", QPDFObjectHandle::newStream(&into, drawn));
+    QPDFPageObjectHelper page(into.makeIndirectObject(dictionary));
+    pages.addPage(page, false);
+    QPDFWriter writer(into);
+    writer.setOutputMemory();
+    writer.write();
+    const std::shared_ptr<Buffer> written(writer.getBufferSharedPointer());
+    return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
+}
+
+// The bytes the text layer reads no longer draw the glyphs of the shared Type 1 font, so a page
+// recognised from a picture is drawn from the file: its caption, drawn in that font, must be read
+// on the drawing for the recognised lines to count as the page's.
+TEST(PDFFontFiles, PagesToRecogniseAreDrawnWithTheFontsTheTextLayerReadsOnlyInPart) {
+    const QByteArray caption = "Tide gauge by the old pier";
+    const QByteArray bytes = bookWithCaptionedPicture(caption);
+    bool outlinesLeftOut = false;
+    PDFFontFiles::withSharedFontsDecoded(bytes, &outlinesLeftOut);
+    ASSERT_TRUE(outlinesLeftOut);
+    const auto document = openDocument(bytes);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), 4);
+    ASSERT_EQ(document->text(3).value_or("").trimmed(), QString::fromLatin1(caption));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QString read = described(PDFImporter::blocks(path, true)).join('\n');
+    EXPECT_TRUE(read.contains("lighthouse keeper")) << read.toStdString();
 }
 
 // Nothing shared, nothing to decode, or nothing safe to append to: the bytes come back as they
