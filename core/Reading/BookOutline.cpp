@@ -105,13 +105,12 @@ std::optional<int> romanValue(const QString& text) {
     return static_cast<int>(total);
 }
 
-std::vector<int> wordTable(const ReadingPlan& plan) {
-    std::vector<int> table;
-    table.reserve(plan.tokens.size() + 1);
-    table.push_back(0);
+std::vector<int> cardsOf(const ReadingPlan& plan) {
+    std::vector<int> cards;
+    cards.reserve(plan.tokens.size() - std::size_t(plan.wordCount()));
     for (const auto& token : plan.tokens)
-        table.push_back(table.back() + (token.isWord() ? 1 : 0));
-    return table;
+        if (!token.isWord()) cards.push_back(plan.indexOf(token));
+    return cards;
 }
 
 std::vector<Heading> headingsOf(const ReadingPlan& plan) {
@@ -353,7 +352,8 @@ std::optional<BookOutline> BookOutline::fromHeadings(const ReadingPlan& plan) {
     if (!roles) return std::nullopt;
 
     BookOutline outline;
-    outline.words = wordTable(plan);
+    outline.tokenCount = static_cast<int>(plan.tokens.size());
+    outline.cards = cardsOf(plan);
     std::vector<Start> starts = StartWalk(*roles, outline.parts).walk(headings);
     const auto numbered = std::count_if(
         starts.begin(), starts.end(), [](const Start& start) { return start.number.has_value(); });
@@ -379,13 +379,13 @@ std::optional<std::pair<int, QString>> BookOutline::chapterNumber(const QString&
 }
 
 int BookOutline::wordsBefore(int token) const {
-    if (words.empty()) return 0;
-    return words[static_cast<std::size_t>(
-        std::clamp(token, 0, static_cast<int>(words.size()) - 1))];
+    const int clamped = std::clamp(token, 0, tokenCount);
+    return clamped - static_cast<int>(std::lower_bound(cards.begin(), cards.end(), clamped) -
+                                      cards.begin());
 }
 
 int BookOutline::wordCount() const {
-    return words.empty() ? 0 : words.back();
+    return tokenCount - static_cast<int>(cards.size());
 }
 
 int BookOutline::wordsIn(TokenRange tokens) const {
@@ -393,11 +393,8 @@ int BookOutline::wordsIn(TokenRange tokens) const {
 }
 
 int BookOutline::wordsFrom(int from, int to) const {
-    if (words.empty()) return 0;
-    const int last = static_cast<int>(words.size()) - 1;
-    const int lo = std::clamp(from, 0, last);
-    const int hi = std::min(std::max(to, lo), last);
-    return words[static_cast<std::size_t>(hi)] - words[static_cast<std::size_t>(lo)];
+    const int lo = std::clamp(from, 0, tokenCount);
+    return wordsBefore(std::min(std::max(to, lo), tokenCount)) - wordsBefore(lo);
 }
 
 const BookOutline::Chapter* BookOutline::chapter(int token) const {

@@ -10,8 +10,9 @@
 namespace lumera {
 
 // A long document read as a book: its parts, its chapters (numbered where the headings say
-// so, or by position), each chapter's sections of a useful size, and a table of the words
-// before every token. Computed from a reading plan and never stored.
+// so, or by position), each chapter's sections of a useful size, and where its cards stand
+// among its tokens, which tells the words before every token. Computed from a reading plan
+// and never stored.
 struct BookOutline {
     struct Part {
         int index = 0; // position in `parts`
@@ -64,8 +65,10 @@ struct BookOutline {
 
     std::vector<Part> parts;
     std::vector<Chapter> chapters; // consecutive spans from token 0 to the last token
-    // words[i] is the number of word tokens among tokens 0..<i: one entry more than tokens.
-    std::vector<int> words;
+    int tokenCount = 0;
+    // The tokens that are no words, in order: a long book's tokens are nearly all words, and a
+    // count before each of them took a megabyte in every copy of the outline.
+    std::vector<int> cards;
 
     // The outline of a plan of at least `minWords` word tokens whose headings qualify.
     static std::optional<BookOutline> of(const ReadingPlan& plan);
@@ -76,9 +79,9 @@ struct BookOutline {
     // "Chapter IV: The Storm" gives (4, "The Storm"); "Chapter 12." gives (12, "Chapter 12").
     static std::optional<std::pair<int, QString>> chapterNumber(const QString& title);
 
-    // Word tokens before `token` (clamped into the table).
+    // Word tokens before `token` (clamped into 0...tokenCount).
     int wordsBefore(int token) const;
-    // The document's word count: the table's last entry.
+    // The document's word count.
     int wordCount() const;
     // Word tokens in a span of tokens; 0 for an empty or reversed span.
     int wordsIn(TokenRange tokens) const;

@@ -85,8 +85,7 @@ BookOutline madeOutline(const std::vector<std::vector<int>>& chapterSections) {
         chapter.wordCount = chapter.tokens.count();
         outline.chapters.push_back(chapter);
     }
-    for (int i = 0; i <= token; ++i)
-        outline.words.push_back(i);
+    outline.tokenCount = token;
     return outline;
 }
 
@@ -337,7 +336,13 @@ TEST(BookOutline, CardsTakeTokensButNoWords) {
     const auto outline =
         Book().heading(1, "Alpha").card().text(3).heading(1, "Beta").card().outline();
     ASSERT_TRUE(outline);
-    EXPECT_EQ(outline->words, (std::vector<int>{0, 1, 1, 2, 3, 4, 5, 5}));
+    // Heading, card, three words, heading, card: the words before each token and past the end.
+    const int before[] = {0, 1, 1, 2, 3, 4, 5, 5, 5};
+    for (int token = 0; token < int(std::size(before)); ++token)
+        EXPECT_EQ(outline->wordsBefore(token), before[token]) << token;
+    EXPECT_EQ(outline->wordCount(), 5);
+    EXPECT_EQ(outline->wordsFrom(1, 5), 3);
+    EXPECT_EQ(outline->wordsIn({2, 7}), 4);
     EXPECT_EQ(outline->chapters[0].wordCount, 4);
     EXPECT_EQ(outline->chapters[1].tokens, (TokenRange{5, 7}));
 }
