@@ -192,6 +192,9 @@ std::vector<Block> finished(std::vector<Block> blocks) {
     blocks.erase(blocks.begin(), blocks.begin() + std::ptrdiff_t(leading));
     for (std::size_t i = 0; i < blocks.size(); ++i)
         if (!isId(blocks[i].id, i + 1)) blocks[i].id = blockId(i + 1);
+    // Grown by appending, the list has room for up to as many blocks again: a long book's
+    // document would hold megabytes of it for as long as it is open.
+    blocks.shrink_to_fit();
     return blocks;
 }
 

@@ -125,6 +125,17 @@ TEST(DocumentBuilder, IdsRunPastOneDigit) {
     }
 }
 
+// A long book's list would otherwise keep room for up to as many blocks again while it is read.
+TEST(DocumentBuilder, BlocksTakenOutKeepNoRoomToGrow) {
+    DocumentBuilder builder;
+    for (int i = 0; i < 1001; ++i)
+        builder.add(Block::Kind::paragraph(), plainRuns("text"));
+    builder.add(Block::Kind::separator(), {});
+    const std::vector<Block> built = std::move(builder).build();
+    EXPECT_EQ(built.size(), 1001u);
+    EXPECT_EQ(built.capacity(), built.size());
+}
+
 TEST(DocumentBuilder, TablesLoseEmptyRows) {
     DocumentBuilder builder;
     builder.add(Block::Kind::table(
