@@ -3,6 +3,7 @@
 #include "Library/Store/FullTextMerges.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/StoredText.h"
+#include "Platform/FreedMemory.h"
 
 #include <future>
 #include <sqlite3.h>
@@ -19,6 +20,14 @@ using Row = SQLiteDatabase::Row;
 constexpr int concurrentWords = 20000;
 // From this many bytes of search text up, the index is made to let go of its copy of it.
 constexpr std::size_t heldSearchText = 64 * 1024;
+
+// A long book's save frees megabytes as each of its steps ends (the index's copies of its
+// text, the passages, the JSON), which this thread's allocator would keep beside the next step
+// until the thread ends: handed back as each ends, an opening's peak is a megabyte or two lower
+// while the tab beside the save builds its views.
+void handBack(bool large) {
+    if (large) FreedMemory::giveBack();
+}
 
 void rollbackIfOpen(SQLiteDatabase& database) {
     if (database.isAutocommit()) return;
@@ -160,7 +169,9 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
                               std::move(digest));
     // Kept in `bytes` now, as it is or compressed: the JSON goes before the body row is written.
     // Swapped out, since assigning an empty string keeps the buffer.
+    const bool largeJson = json.size() >= heldSearchText;
     std::string().swap(json);
+    handBack(largeJson);
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
         "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
@@ -232,13 +243,17 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
         database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (-1, '', '')");
         database.run("DELETE FROM documents_fts WHERE rowid = -1");
     }
+    handBack(longBody);
 
     const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
     if (previous && !sameBlocks)
         database.run("DELETE FROM read_sections WHERE document_key = ?", {Value::integer(*key)});
     const bool passagesCurrent =
         sameBlocks && previous->indexed && previous->title == document.title;
-    if (!passagesCurrent) writePassages(document, *key);
+    if (!passagesCurrent) {
+        writePassages(document, *key);
+        handBack(longBody);
+    }
     return *key;
 }
 
