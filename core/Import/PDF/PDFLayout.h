@@ -64,9 +64,16 @@ public:
             return h;
         }
     };
-    // Looked up once a line end; every word of a long document goes in.
-    std::unordered_set<QString, WordHash> words;      // lower-cased, two or more characters, seen inside lines
-    std::unordered_set<QString, WordHash> hyphenated; // lower-cased words with "-" seen inside lines
+    // Every word of a long document goes in, and few are looked up, once a line end: the
+    // sets the ranges of pages filled side by side are kept as they are, a word seen when
+    // one of them holds it, since merging them cost more than all the looks.
+    struct SeenWords {
+        std::vector<std::unordered_set<QString, WordHash>> ranges;
+        std::size_t count(const QString& word) const;
+        friend bool operator==(const SeenWords& a, const SeenWords& b);
+    };
+    SeenWords words;      // lower-cased, two or more characters, seen inside lines
+    SeenWords hyphenated; // lower-cased words with "-" seen inside lines
     bool hardHyphens = false;      // line-break hyphens are marked, so a final "-" is real
     std::map<int, int> sizeLevels; // size key -> heading level 1...6
     std::vector<double> documentLefts;

@@ -131,16 +131,31 @@ void PDFLayout::countWords(int threads) {
     std::vector<WordsSeen> seen =
         PDFPageSlices::each(pages.size(), threads,
                             [this](PDFPageSlices::Slice slice) { return wordsSeen(pages, slice); });
-    words = std::move(seen.front().words);
-    hyphenated = std::move(seen.front().hyphenated);
-    int marked = seen.front().marked, plain = seen.front().plain;
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        words.merge(seen[i].words);
-        hyphenated.merge(seen[i].hyphenated);
-        marked += seen[i].marked;
-        plain += seen[i].plain;
+    words.ranges.clear();
+    hyphenated.ranges.clear();
+    int marked = 0, plain = 0;
+    for (WordsSeen& range : seen) {
+        words.ranges.push_back(std::move(range.words));
+        hyphenated.ranges.push_back(std::move(range.hyphenated));
+        marked += range.marked;
+        plain += range.plain;
     }
     hardHyphens = marked >= 10 && marked >= plain;
+}
+
+std::size_t PDFLayout::SeenWords::count(const QString& word) const {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const auto& range) { return range.count(word) > 0; });
+}
+
+bool operator==(const PDFLayout::SeenWords& a, const PDFLayout::SeenWords& b) {
+    const auto within = [](const PDFLayout::SeenWords& some, const PDFLayout::SeenWords& other) {
+        return std::all_of(some.ranges.begin(), some.ranges.end(), [&](const auto& range) {
+            return std::all_of(range.begin(), range.end(),
+                               [&](const QString& word) { return other.count(word) > 0; });
+        });
+    };
+    return within(a, b) && within(b, a);
 }
 
 } // namespace lumera
