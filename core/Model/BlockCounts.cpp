@@ -32,7 +32,7 @@ template <class CountAt> int wordsBefore(int position, std::size_t blockCount, C
 } // namespace
 
 BlockCounts::Count BlockCounts::Count::of(const Block& block) {
-    if (block.isReadable()) return {Case::words, int(Words::ranges(block).size())};
+    if (block.isReadable()) return {Case::words, Words::count(block)};
     if (block.kind.is(Block::Kind::Case::separator)) return {Case::none, 0};
     return {Case::card, 0};
 }

@@ -7,7 +7,7 @@ namespace lumera {
 namespace {
 
 int blockWords(const Block& block) {
-    return int(Words::ranges(block).size());
+    return Words::count(block);
 }
 
 } // namespace

@@ -26,17 +26,13 @@ bool isCode(const std::vector<Marks>& marks, qsizetype unit) {
            marks[std::size_t(unit)].contains(Marks::code);
 }
 
-// Scripts written without spaces between words.
-bool needsSegmenting(TextRange range, const QString& text) {
-    for (qsizetype i = range.location; i < range.end(); ++i) {
-        const char16_t u = text[i].unicode();
-        if ((u >= 0x0E00 && u <= 0x0EFF) || (u >= 0x1000 && u <= 0x109F) ||
-            (u >= 0x1780 && u <= 0x17FF) || (u >= 0x3040 && u <= 0x30FF) ||
-            (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF66 && u <= 0xFF9F))
-            return true;
-    }
-    return false;
+// A unit of a script written without spaces between words.
+bool needsSegmenting(char16_t u) {
+    return u >= 0x0E00 &&
+           ((u <= 0x0EFF) || (u >= 0x1000 && u <= 0x109F) || (u >= 0x1780 && u <= 0x17FF) ||
+            (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+            (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFF66 && u <= 0xFF9F));
 }
 
 Tokenizer makeTokenizer() {
@@ -114,10 +110,12 @@ std::vector<Marks> unitMarks(const Block& block) {
 
 std::vector<TextRange> ranges(const QString& text, const std::vector<Marks>& marks) {
     std::vector<TextRange> words;
+    // Words of prose run five or six units with the space after them.
+    words.reserve(std::size_t(text.size() / 6) + 1);
     Tokenizer tokenizer; // made once, for the first word that needs it
     bool tokenizerFailed = false;
-    auto finish = [&](TextRange word) {
-        if (needsSegmenting(word, text)) {
+    auto finish = [&](TextRange word, bool segmenting) {
+        if (segmenting) {
             if (!tokenizer && !tokenizerFailed) {
                 tokenizer = makeTokenizer();
                 tokenizerFailed = !tokenizer;
@@ -131,21 +129,43 @@ std::vector<TextRange> ranges(const QString& text, const std::vector<Marks>& mar
         words.push_back(word);
     };
     qsizetype start = -1;
+    bool segmenting = false; // the word begun holds a unit of such a script
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool space = isWhiteSpaceUnit(text[i].unicode()) && !isCode(marks, i);
+        const char16_t unit = text[i].unicode();
+        const bool space = isWhiteSpaceUnit(unit) && !isCode(marks, i);
         if (!space) {
-            if (start < 0) start = i;
+            if (start < 0) start = i, segmenting = false;
+            segmenting = segmenting || needsSegmenting(unit);
         } else if (start >= 0) {
-            finish({start, i - start});
+            finish({start, i - start}, segmenting);
             start = -1;
         }
     }
-    if (start >= 0) finish({start, text.size() - start});
+    if (start >= 0) finish({start, text.size() - start}, segmenting);
     return words;
 }
 
 std::vector<TextRange> ranges(const Block& block) {
     return ranges(block.text(), unitMarks(block));
+}
+
+int count(const Block& block) {
+    // Without inline code, which may hold white space inside a word, and without a script
+    // the word breaker cuts, a word is a stretch between white space: counted in one walk
+    // over the runs, nothing joined or made. Otherwise the words are made and counted.
+    int words = 0;
+    bool inWord = false;
+    for (const Run& run : block.runs) {
+        if (run.marks.contains(Marks::code)) return int(ranges(block).size());
+        for (const QChar c : run.text) {
+            const char16_t unit = c.unicode();
+            if (needsSegmenting(unit)) return int(ranges(block).size());
+            const bool space = isWhiteSpaceUnit(unit);
+            if (!space && !inWord) ++words;
+            inWord = !space;
+        }
+    }
+    return words;
 }
 
 } // namespace Words

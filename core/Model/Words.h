@@ -25,6 +25,9 @@ std::vector<TextRange> ranges(const QString& text, const std::vector<Marks>& mar
 // The words of a block's text, with the marks of its runs.
 std::vector<TextRange> ranges(const Block& block);
 
+// How many words `ranges(block)` gives; most blocks are counted without making them.
+int count(const Block& block);
+
 } // namespace Words
 
 } // namespace lumera

@@ -129,3 +129,31 @@ TEST(Words, CodeInScriptsWithoutSpacesIsNotCut) {
     const QStringList words = wordsOf(block);
     EXPECT_TRUE(words.last().endsWith(code)) << words.join('|').toStdString();
 }
+
+// Counted without making the words, a block comes to as many as its words' ranges, however
+// its runs cut its text.
+TEST(Words, CountIsTheNumberOfTheWords) {
+    using lumera::Run;
+    struct Row {
+        const char* name;
+        std::vector<Run> runs;
+    };
+    const Row rows[] = {
+        {"nothing", {}},
+        {"white space only", {Run{" \t\n"}, Run{"  "}}},
+        {"a word across runs", {Run{"hyph"}, Run{"enated", Marks::strong}, Run{" and"}}},
+        {"runs cut at spaces", {Run{"one "}, Run{" two"}, Run{" "}, Run{"three"}}},
+        {"an empty run between", {Run{"one"}, Run{""}, Run{"two three"}}},
+        {"no-break and ideographic spaces",
+         {Run{QString::fromUtf16(u"no\u00A0break\u3000here\u2028now")}}},
+        {"emoji and accents", {Run{QString::fromUtf16(u"caf\u00E9 \U0001F600 na\u0308ive")}}},
+        {"inline code holding spaces", {Run{"Run "}, Run{"git log -p", Marks::code}, Run{" now"}}},
+        {"an empty code run", {Run{"a b"}, Run{"", Marks::code}, Run{" c"}}},
+        {"Japanese inside a run", {Run{"see "}, Run{QString::fromUtf16(u"私は東京に住んでいます")}}},
+        {"Thai after prose", {Run{QString::fromUtf16(u"hello สวัสดีครับ ภาษาไทย")}}},
+    };
+    for (const Row& row : rows) {
+        const Block block{"b1", Block::Kind::paragraph(), row.runs};
+        EXPECT_EQ(Words::count(block), int(Words::ranges(block).size())) << row.name;
+    }
+}
