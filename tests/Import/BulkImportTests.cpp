@@ -195,6 +195,22 @@ TEST_F(BulkImportTest, ImportsSavesAndKnowsADuplicateByItsBlocks) {
     EXPECT_EQ(settled.back().documentID, settled[0].documentID);
 }
 
+// A long book's blocks are hashed in parts side by side: read again from another file, it
+// is known by them all the same.
+TEST_F(BulkImportTest, ALongBookReadAgainIsKnownByItsBlocks) {
+    QByteArray text = "# The Long Book\n\n";
+    for (int i = 0; i < 3000; ++i)
+        text += QString::fromUtf16(u"Paragraph %1 of the book, its caf\u00e9 and its words.\n\n").arg(i).toUtf8();
+    queue({write("book.md", text), write("again/book.md", text)});
+    run(never);
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].state, State::imported);
+    ASSERT_TRUE(settled[0].documentID);
+    EXPECT_EQ(settled[1].state, State::duplicate);
+    EXPECT_EQ(settled[1].documentID, settled[0].documentID);
+    EXPECT_EQ(store->summaries().size(), 1u);
+}
+
 TEST_F(BulkImportTest, FailuresOfOneFileAreItsOutcomeAndTheRunGoesOn) {
     const QString gone = write("gone.md", "# Gone\n");
     const QString odd = write("table.xyz", "a,b\n");

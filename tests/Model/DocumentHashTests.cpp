@@ -55,6 +55,28 @@ TEST(BlocksHash, MatchesTheCanonicalStream) {
     EXPECT_EQ(under.blocksHash(), sha256(stream));
 }
 
+// A long document's stream is written in parts side by side: read in order, the parts make
+// the one stream, whatever the texts and wherever the parts are cut.
+TEST(BlocksHash, ALongDocumentHashesItsWholeStream) {
+    for (const int count : {511, 1024, 5000}) {
+        std::vector<Block> blocks;
+        QByteArray stream = int64(count);
+        for (int i = 0; i < count; ++i) {
+            const QString id = QString("b%1").arg(i);
+            const QString text = i % 3 == 0 ? QString::fromUtf16(u"Caf\u00e9 \U0001F600 %1").arg(i)
+                                            : QString("Plain words %1").arg(i);
+            Block block = hashBlock(id, i % 7 == 0 ? Block::Kind::heading(2) : Block::Kind::paragraph(),
+                                    {lumera::Run{text, i % 5 == 0 ? Marks::strong : Marks()}});
+            stream += int64(id.size()) + id.toUtf8();
+            stream += i % 7 == 0 ? int64(1) + int64(2) : int64(0);
+            stream += int64(1) + int64(text.toUtf8().size()) + text.toUtf8();
+            stream += int64(block.runs[0].marks.rawValue) + int64(0);
+            blocks.push_back(std::move(block));
+        }
+        EXPECT_EQ(documentOf(std::move(blocks)).blocksHash(), sha256(stream)) << count;
+    }
+}
+
 TEST(BlocksHash, QuotesCodeTablesAndImagesAddADepthOnlyInsideAList) {
     struct Row {
         Block::Kind alone;

@@ -9,11 +9,11 @@
 #include "Model/DocumentBuilder.h"
 #include "Model/Graphemes.h"
 #include "Platform/OutsideFile.h"
+#include "Platform/UsableCores.h"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <sched.h>
 #include <set>
 #include <thread>
 
@@ -54,15 +54,6 @@ std::set<QString> wordsOf(const QString& text) {
     }
     if (!word.isEmpty()) found.insert(word);
     return found;
-}
-
-// The cores this process may run on: pinned to fewer than the machine has, it reads with
-// fewer threads, since more would only take turns.
-int usableCores() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // What a file is read from: `origin` for its text, and where its pages are drawn from for
