@@ -79,7 +79,8 @@ std::optional<std::size_t> clearPart(const Buffer& data, QPDFObjectHandle dictio
     QPDFObjectHandle declared = dictionary.getKey("/Length1");
     if (!declared.isInteger() || declared.getIntValue() <= 0) return std::nullopt;
     const std::string_view program(reinterpret_cast<const char*>(data.getBuffer()), data.getSize());
-    if (!program.starts_with("%!")) return std::nullopt;
+    // This file keeps to C++17 in the fuzz tree: no starts_with.
+    if (program.substr(0, 2) != "%!") return std::nullopt;
     const auto clear = std::min<std::size_t>(std::size_t(declared.getIntValue()), program.size());
     std::size_t end = program.substr(0, clear).rfind("eexec");
     if (end == std::string_view::npos || program.substr(0, end).rfind("currentfile") == std::string_view::npos)
