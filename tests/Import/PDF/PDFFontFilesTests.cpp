@@ -244,11 +244,7 @@ TEST(PDFFontFiles, PagesToRecogniseAreDrawnWithTheFontsTheTextLayerReadsOnlyInPa
     ASSERT_EQ(document->text(3).value_or("").trimmed(), QString::fromLatin1(caption));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("book.pdf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = writtenTo(dir, "book.pdf", bytes);
     const QString read = described(PDFImporter::blocks(path, true)).join('\n');
     EXPECT_TRUE(read.contains("lighthouse keeper")) << read.toStdString();
 }

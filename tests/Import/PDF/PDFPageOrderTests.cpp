@@ -123,11 +123,7 @@ TEST(PDFPageOrderTests, ACopyInAnOrderOfItsOwnReadsEachPageAsTheFileNumbersIt) {
 
     // A file is read once for its copies' orders, as it is when they are made.
     QTemporaryDir folder;
-    const QString path = folder.filePath("tree.pdf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = writtenTo(folder, "tree.pdf", bytes);
     const auto fromFile = openDocument(path);
     ASSERT_TRUE(fromFile);
     const auto ordered = fromFile->pageOrders(path, {orders[1]});

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -138,6 +140,14 @@ inline CatalogExtra outline(std::vector<OutlineItem> items) {
         w.set(root, "<< /Type /Outlines" + links(root) + " >>");
         return "/Outlines " + PdfWriter::ref(root);
     };
+}
+
+// `bytes` as the file `name` in `folder`, for what reads a PDF from its path.
+inline QString writtenTo(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
 }
 
 } // namespace lumera::PDFTest
