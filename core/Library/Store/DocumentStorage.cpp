@@ -20,13 +20,16 @@ using Row = SQLiteDatabase::Row;
 constexpr int concurrentWords = 20000;
 // From this many bytes of search text up, the index is made to let go of its copy of it.
 constexpr std::size_t heldSearchText = 64 * 1024;
+// From a step over this many bytes up, what it freed is handed back before the next step.
+constexpr std::size_t handedBackFrom = 64 * 1024;
 
 // A long book's save frees megabytes as each of its steps ends (the index's copies of its
 // text, the passages, the JSON), which this thread's allocator would keep beside the next step
 // until the thread ends: handed back as each ends, an opening's peak is a megabyte or two lower
-// while the tab beside the save builds its views.
-void handBack(bool large) {
-    if (large) FreedMemory::giveBack();
+// while the tab beside the save builds its views. A short document's steps free too little to
+// be worth the call.
+void handBack(std::size_t stepBytes) {
+    if (stepBytes >= handedBackFrom) FreedMemory::giveBack();
 }
 
 void rollbackIfOpen(SQLiteDatabase& database) {
@@ -169,9 +172,9 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
                               std::move(digest));
     // Kept in `bytes` now, as it is or compressed: the JSON goes before the body row is written.
     // Swapped out, since assigning an empty string keeps the buffer.
-    const bool largeJson = json.size() >= heldSearchText;
+    const std::size_t jsonBytes = json.size();
     std::string().swap(json);
-    handBack(largeJson);
+    handBack(jsonBytes);
     connection_->run(
         "INSERT INTO document_bodies (document_key, encoding, data) VALUES (?, ?, ?)\n"
         "ON CONFLICT (document_key) DO UPDATE SET encoding = excluded.encoding, "
@@ -230,7 +233,7 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     searchRow.push_back(Value::integer(*key));
     searchRow.push_back(Value::text(nfc(document.title)));
     std::string body = searchText.get();
-    const bool longBody = body.size() >= heldSearchText;
+    const std::size_t bodyBytes = body.size();
     searchRow.push_back(Value::text(std::move(body)));
     database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (?, ?, ?)", searchRow);
     // Let go before the passages are written, which take longer than the row did.
@@ -239,11 +242,11 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     // takes another: a long book's text would stay held, a megabyte and more, until the next
     // document is saved. An empty row given and taken back lets it go; it has no words, so the
     // index itself is not touched.
-    if (longBody) {
+    if (bodyBytes >= heldSearchText) {
         database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (-1, '', '')");
         database.run("DELETE FROM documents_fts WHERE rowid = -1");
     }
-    handBack(longBody);
+    handBack(bodyBytes);
 
     const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
     if (previous && !sameBlocks)
@@ -252,7 +255,8 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
         sameBlocks && previous->indexed && previous->title == document.title;
     if (!passagesCurrent) {
         writePassages(document, *key);
-        handBack(longBody);
+        // The passages hold the body's text again.
+        handBack(bodyBytes);
     }
     return *key;
 }

@@ -84,14 +84,24 @@ QHash<std::int64_t, PassageHit>
 PassageHits::keptHitsOf(SQLiteDatabase& database,
                         const std::vector<const PassageCandidates::Candidate*>& kept,
                         const QHash<std::int64_t, QString>& texts) {
+    // A long text the ranking did not keep is read straight from its row; one that cannot be
+    // read so comes with its hit's row, as a short one does.
+    QHash<std::int64_t, QString> longTexts;
+    for (const PassageCandidates::Candidate* candidate : kept)
+        if (candidate->isLong && !texts.contains(candidate->id))
+            if (std::optional<QString> text = longTextOf(database, candidate->id))
+                longTexts.insert(candidate->id, std::move(*text));
+    const auto readApart = [&](std::int64_t id) {
+        return texts.contains(id) || longTexts.contains(id);
+    };
+
     QHash<std::int64_t, PassageHit> hits;
     for (std::size_t from = 0; from < kept.size(); from += idsPerRead) {
         const std::size_t to = std::min(kept.size(), from + idsPerRead);
         std::vector<Value> ids;
-        // A text the ranking kept is not read again; a long one is read on its own.
         std::string text;
         for (std::size_t index = from; index < to; ++index) {
-            if (!kept[index]->isLong && !texts.contains(kept[index]->id)) continue;
+            if (!readApart(kept[index]->id)) continue;
             text += text.empty() ? "CASE WHEN passages.id IN (?" : ", ?";
             ids.push_back(Value::integer(kept[index]->id));
         }
@@ -116,22 +126,11 @@ PassageHits::keptHitsOf(SQLiteDatabase& database,
             return std::nullopt;
         });
     }
-    for (const PassageCandidates::Candidate* candidate : kept) {
-        const auto text = texts.constFind(candidate->id);
-        if (!candidate->isLong && text == texts.cend()) continue;
-        auto hit = hits.find(candidate->id);
-        if (hit == hits.end()) continue;
-        if (text != texts.cend()) {
+    for (auto hit = hits.begin(); hit != hits.end(); ++hit) {
+        if (const auto text = texts.constFind(hit.key()); text != texts.cend())
             hit->text = *text;
-        } else if (std::optional<QString> text = longTextOf(database, candidate->id)) {
+        else if (const auto text = longTexts.find(hit.key()); text != longTexts.end())
             hit->text = std::move(*text);
-        } else {
-            hit->text = database
-                            .first<QString>("SELECT c1 FROM passages_fts_content WHERE id = ?",
-                                            {Value::integer(candidate->id)},
-                                            [](const Row& row) { return row.text(0); })
-                            .value_or(QString());
-        }
     }
     return hits;
 }
