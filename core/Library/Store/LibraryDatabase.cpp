@@ -5,6 +5,7 @@
 #include "Library/Store/ImageAssets.h"
 #include "Library/Store/LibraryBackups.h"
 #include "Library/Store/LibrarySchema.h"
+#include "Library/Store/LibrarySchemaSteps.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileManager.h"
 
@@ -119,7 +120,10 @@ LibraryDatabase::LibraryDatabase(const QString& path, Clock now) : now_(std::mov
     LibraryBackups backups(path, now_);
     makeFullTextAgain();
     try {
-        LibrarySchema::migrate(*connection_, &backups, LibrarySchema::migrations(now_));
+        // A new library gets the steps' schema at once: walking their history took 30 ms,
+        // most of it SQLite reading the whole schema again for each column a step drops.
+        LibrarySchema::migrate(*connection_, &backups, LibrarySchema::migrations(now_),
+                               LibrarySchemaSteps::current);
     } catch (...) {
         throw MigrationFailed(std::current_exception());
     }

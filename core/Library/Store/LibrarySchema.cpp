@@ -45,29 +45,31 @@ void checkTables(SQLiteDatabase& database) {
 }
 
 void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
-             const std::vector<Step>& steps) {
+             const std::vector<Step>& steps, const Step& fresh) {
     const int n = int(steps.size());
-    int version = database.userVersion();
+    const int version = database.userVersion();
     checkVersion(version, n);
-    if (version > 0 && version < n && backups && !backups->holdsCopyOfCurrent(version))
+    if (version == n) return;
+    if (version > 0 && backups && !backups->holdsCopyOfCurrent(version))
         backups->copy(database, version);
 
-    for (int i = version; i < n; ++i) {
-        // Opened by hand: the version is read again inside the lock, so two processes
-        // opening one old file apply each step once.
-        database.execute("BEGIN IMMEDIATE");
-        try {
-            int now = database.userVersion();
-            checkVersion(now, n);
-            if (now == i) {
+    // Every pending step in one transaction: a step that fails leaves the file at the version
+    // it had, which the program that wrote it still opens. Opened by hand: the version is
+    // read again inside the lock, so two processes opening one old file apply each step once.
+    database.execute("BEGIN IMMEDIATE");
+    try {
+        const int now = database.userVersion();
+        checkVersion(now, n);
+        if (now == 0 && fresh)
+            fresh(database);
+        else
+            for (int i = now; i < n; ++i)
                 steps[std::size_t(i)](database);
-                database.execute("PRAGMA user_version = " + std::to_string(i + 1));
-            }
-            database.execute("COMMIT");
-        } catch (...) {
-            rollbackIfOpen(database);
-            throw;
-        }
+        if (now < n) database.execute("PRAGMA user_version = " + std::to_string(n));
+        database.execute("COMMIT");
+    } catch (...) {
+        rollbackIfOpen(database);
+        throw;
     }
 }
 

@@ -38,13 +38,14 @@ inline constexpr const char* tables[] = {
 // one of its tables: every statement on it would fail, and nothing would say why.
 void checkTables(SQLiteDatabase& database);
 
-// The 30 steps; `now` dates what step 23 files.
+// The steps; `now` dates what step 23 files.
 std::vector<Step> migrations(const Clock& now = systemClock());
 
-// Brings the file to the last step's version, one immediate transaction per step, taking a
-// dated copy first when an older non-empty file is about to change.
+// Brings the file to the last step's version, every pending step in one immediate
+// transaction, taking a dated copy first when an older non-empty file is about to change. A
+// new file (version 0) gets `fresh` instead where one is given: the steps' schema at once.
 void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
-             const std::vector<Step>& steps);
+             const std::vector<Step>& steps, const Step& fresh = {});
 
 } // namespace LibrarySchema
 

@@ -1,5 +1,5 @@
 // Schema steps 1 to 14. Declarations are as each step wrote them; tables that later steps
-// drop are still created, so that every file goes through the same history.
+// drop are still created, so that every older file goes through the same history.
 #include "Library/Store/LibrarySchemaSteps.h"
 
 #include "Library/Store/LibraryStoreError.h"

@@ -43,6 +43,9 @@ void step29(SQLiteDatabase& db);
 void step30(SQLiteDatabase& db);
 void step31(SQLiteDatabase& db);
 
+// What the steps make of a new file, made at once.
+void current(SQLiteDatabase& db);
+
 // Shared by steps 7 and 17: turns on FTS5 secure-delete where the SQLite in use has it.
 void secureDelete(SQLiteDatabase& db);
 // The one-row consent tables of steps 12, 19 and 20.

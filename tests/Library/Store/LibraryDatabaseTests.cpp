@@ -106,6 +106,26 @@ TEST_F(LibraryDatabaseTest, NewFileGetsExactlyTheCurrentSchemaAndNoCopy) {
     EXPECT_TRUE(copies().isEmpty());
 }
 
+// A new library gets its schema at once: the same tables, columns, indexes, triggers and
+// full-text settings, in the same text, as a file brought through every step.
+TEST_F(LibraryDatabaseTest, ANewLibraryHoldsWhatTheStepsMakeOfOne) {
+    { LibraryDatabase library(path(), time.clock()); }
+    const QString stepped = folder.filePath("stepped.sqlite");
+    makeLibraryAtVersion(stepped, LibrarySchema::currentVersion, time.clock());
+    const auto schema = [](SQLiteDatabase& db) {
+        QStringList held = texts(db, "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || "
+                                     "coalesce(sql, '') FROM sqlite_master ORDER BY type, name");
+        for (const QString& settings :
+             texts(db, "SELECT name FROM sqlite_master WHERE name LIKE '%\\_config' ESCAPE '\\'"))
+            held += texts(db, "SELECT '" + settings.toStdString() + " ' || k || ' = ' || v FROM " +
+                                  settings.toStdString() + " ORDER BY k");
+        held << QString::number(db.userVersion());
+        return held;
+    };
+    SQLiteDatabase made(path()), walked(stepped);
+    EXPECT_EQ(schema(made), schema(walked));
+}
+
 TEST_F(LibraryDatabaseTest, CurrentFileReopensWithoutStepsOrCopies) {
     { LibraryDatabase first(path(), time.clock()); }
     LibraryDatabase second(path(), time.clock());
@@ -226,27 +246,38 @@ INSERT INTO passages_fts (rowid, context, text) VALUES (1, 'Players', 'mp3 playe
     expectThreePlayersHits(library);
 }
 
-TEST_F(LibraryDatabaseTest, FailedStepRollsBackAndLeavesTheVersionOfTheLastStepDone) {
-    QDir().mkpath(QFileInfo(path()).absolutePath());
-    makeLibraryAtVersion(path(), 19, time.clock());
-    {
-        // Step 20 creates this table; finding it already there makes the step fail.
-        SQLiteDatabase db(path());
-        db.execute("CREATE TABLE margin_consent(x)");
-    }
-    try {
-        LibraryDatabase library(path(), time.clock());
-        FAIL();
-    } catch (const LibraryDatabase::MigrationFailed& failure) {
-        try {
-            std::rethrow_exception(failure.underlying);
-        } catch (const LibraryStoreError& error) {
-            EXPECT_EQ(error.sqliteCode(), SQLITE_ERROR);
+// An upgrade that fails at one step leaves the file as it was, at the version the program that
+// wrote it opens, with nothing of the steps before the failing one, and its copy taken.
+TEST_F(LibraryDatabaseTest, FailedStepLeavesTheFileAtTheVersionItHad) {
+    for (const int from : {19, 17}) {
+        SCOPED_TRACE(from);
+        QDir(folder.filePath("Support")).removeRecursively();
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        makeLibraryAtVersion(path(), from, time.clock());
+        const char* schema = "SELECT group_concat(name || ':' || coalesce(sql, ''), char(10)) "
+                             "FROM (SELECT * FROM sqlite_master ORDER BY name)";
+        QStringList before;
+        {
+            // Step 20 creates this table; finding it already there makes the step fail.
+            SQLiteDatabase db(path());
+            db.execute("CREATE TABLE margin_consent(x)");
+            before = texts(db, schema);
         }
+        try {
+            LibraryDatabase library(path(), time.clock());
+            FAIL();
+        } catch (const LibraryDatabase::MigrationFailed& failure) {
+            try {
+                std::rethrow_exception(failure.underlying);
+            } catch (const LibraryStoreError& error) {
+                EXPECT_EQ(error.sqliteCode(), SQLITE_ERROR);
+            }
+        }
+        SQLiteDatabase db(path());
+        EXPECT_EQ(db.userVersion(), from);
+        EXPECT_EQ(texts(db, schema), before);
+        EXPECT_EQ(copies().size(), 1);
     }
-    SQLiteDatabase db(path());
-    EXPECT_EQ(db.userVersion(), 19);
-    EXPECT_EQ(copies().size(), 1);
 }
 
 // An upgrade that fails at every opening copies the library once, until the file changes.
