@@ -14,7 +14,6 @@
 #include "shell/LumeraApp.h"
 #include "shell/MenuContent.h"
 #include "shell/SettingsFile.h"
-#include "style/Faces.h"
 #include "style/Icons.h"
 
 #include <QApplication>
@@ -54,13 +53,8 @@ int main(int argc, char** argv) {
     // names keep their bytes, which Qt's own reading of it would not.
     DesktopShell::readBeforeLaunch(instance, FileName::arguments(argc, argv));
     app.emplace(argc, argv);
-    // Read beside everything else the start does; a program that hands over stops it.
-    Faces::readBundledFonts();
     const QStringList arguments = FileName::arguments(argc, argv);
-    if (auto code = DesktopShell::handOver(instance, support, arguments)) {
-        Faces::stopReadingBundledFonts();
-        return *code;
-    }
+    if (auto code = DesktopShell::handOver(instance, support, arguments)) return *code;
 
     // Where the program is now, for the links and files the desktop hands to it.
     if (DesktopEntry::install(QCoreApplication::applicationFilePath()) == DesktopEntry::Installed::failed)

@@ -212,34 +212,16 @@ std::optional<QString> desktopFamily() {
 QString bundledFontFolder() {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
     if (QDir(beside).exists()) return beside;
-#ifdef LUMERA_ASSETS_DIR
-    return QStringLiteral(LUMERA_ASSETS_DIR "/@fontsource");
+#ifdef LUMERA_PREPARED_FONTS_DIR
+    return QStringLiteral(LUMERA_PREPARED_FONTS_DIR);
 #else
     return beside;
 #endif
 }
 
-namespace {
-
-std::optional<FontRegistry::FolderRead>& bundledRead() {
-    static std::optional<FontRegistry::FolderRead> read;
-    return read;
-}
-
-} // namespace
-
-void readBundledFonts() {
-    if (!bundledRead()) bundledRead().emplace(bundledFontFolder());
-}
-
-void stopReadingBundledFonts() {
-    bundledRead().reset();
-}
-
 void registerBundledFonts() {
     static const bool registered = [] {
-        readBundledFonts();
-        FontRegistry::registerFolder(*std::exchange(bundledRead(), std::nullopt));
+        FontRegistry::registerFolder(bundledFontFolder());
         forgetFonts();
         // Fonts added or taken away later change what a face resolves to.
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

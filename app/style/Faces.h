@@ -53,15 +53,8 @@ std::optional<QString> desktopFamily();
 // so shaping is skipped; scripts that need shaping still get it.
 QFont asTyped(QFont font);
 
-// The folder of the shipped font families.
+// The folder of the shipped fonts made ready for the font system.
 QString bundledFontFolder();
-// Begins reading the shipped fonts on threads of their own, for registerBundledFonts() to take:
-// begun as the program starts, the reading goes on beside the window being made.
-void readBundledFonts();
-// Stops a reading that registerBundledFonts() never took and waits for its threads, which
-// use statics of their own: a program that ends without its window calls it before it
-// returns, so that the statics do not go while a thread still reads.
-void stopReadingBundledFonts();
 // Registers the shipped fonts for this process, once; silent when they are missing.
 void registerBundledFonts();
 

@@ -4,16 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace lumera::FontRegistry {
@@ -45,15 +45,13 @@ quint16 big16(const QByteArray& bytes, qsizetype at) {
     return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
 }
 
-// A shipped file. Reading it makes its bytes what the font system takes.
+// A shipped file, as its name and folder give it.
 struct Shipped {
     QString path;
     std::optional<QString> family; // the name its folder gives it
     QString folder;
     QString subset; // "latin", "cyrillic", ...
     QString style;  // "SemiBold Italic", from the file's name
-    QByteArray bytes;
-    std::optional<QString> postScript;
 };
 
 const QString latin = QStringLiteral("latin");
@@ -76,8 +74,6 @@ QString styleName(int weight, bool italic) {
 }
 
 // The subset and style a shipped file's name gives, as in "literata-cyrillic-ext-400-italic.woff".
-// `named` is the listing's own, not a static: a program that ends while fonts are still
-// listed would destroy a static under the listing thread.
 std::optional<std::pair<QString, QString>> subsetOf(const QString& folderName, const QString& file,
                                                     const QRegularExpression& named) {
     if (!file.startsWith(folderName + u'-')) return std::nullopt;
@@ -94,9 +90,8 @@ QString subsetFamily(const Shipped& font) {
 }
 
 // Every subset file of every family folder under `folder`, in the order of subsetRank, then of
-// their names. Each comes from its WOFF file, unwrapped to a plain font: WOFF only deflates
-// the tables, while WOFF 2, shipped beside it, transforms the glyph tables, which the font
-// system would undo each time it opens the face.
+// their names. Only the WOFF files: WOFF only deflates the tables, while WOFF 2, shipped beside
+// it, transforms the glyph tables, which the font system would undo each time it opens the face.
 std::vector<Shipped> shippedFonts(const QString& folder) {
     std::vector<Shipped> fonts;
     const QRegularExpression named(QStringLiteral("^(.+)-([0-9]+)-(normal|italic)\\.woff$"));
@@ -108,7 +103,7 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
         const std::size_t first = fonts.size();
         for (const QString& file : files.entryList({QStringLiteral("*.woff")}, QDir::Files, QDir::Name))
             if (const auto subset = subsetOf(name, file, named))
-                fonts.push_back({files.filePath(file), shipped, name, subset->first, subset->second, {}, {}});
+                fonts.push_back({files.filePath(file), shipped, name, subset->first, subset->second});
         std::stable_sort(fonts.begin() + std::ptrdiff_t(first), fonts.end(), [](const Shipped& a, const Shipped& b) {
             return subsetRank(a.subset) < subsetRank(b.subset);
         });
@@ -116,23 +111,58 @@ std::vector<Shipped> shippedFonts(const QString& folder) {
     return fonts;
 }
 
-// A file read, unwrapped and renamed: a Latin file to its folder's family, since the WOFF
-// files name each weight a family of its own ("Literata Black", "Regular"), another subset's
-// file to its hidden family. Left empty when it cannot be read.
-void readFont(Shipped& font) {
+// A prepared file and the names the registry keeps for it: the folder's family and the
+// PostScript name for a Latin file, which both stand for the family it is registered under.
+struct Prepared {
+    QString file; // inside the prepared folder
+    QString folder;
+    QString subset;
+    std::optional<QString> family, postScript;
+};
+
+const QString indexName = QStringLiteral("index.json");
+
+// A file unwrapped and renamed: a Latin file to its folder's family, since the WOFF files name
+// each weight a family of its own ("Literata Black", "Regular"), another subset's file to its
+// hidden family. Nothing when it cannot be read.
+std::optional<QByteArray> preparedFont(const Shipped& font, std::optional<QString>& postScript) {
     QFile file(font.path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const std::optional<QByteArray> plain = FontFile::unwrapped(file.readAll());
-    if (!plain) return;
+    if (!plain) return std::nullopt;
     const bool isLatin = font.subset == latin;
-    if (isLatin) font.postScript = postScriptName(FontFile::table(*plain, "name").value_or(QByteArray()));
-    const QString family = isLatin ? font.family.value_or(font.folder) : subsetFamily(font);
-    font.bytes = FontFile::renamed(*plain, family, font.style).value_or(QByteArray());
+    if (isLatin) postScript = postScriptName(FontFile::table(*plain, "name").value_or(QByteArray()));
+    return FontFile::renamed(*plain, isLatin ? font.family.value_or(font.folder) : subsetFamily(font), font.style);
 }
 
-// Reading is bytes alone, so a few threads go through the files side by side; more find
-// little left to share.
-constexpr int mostReaders = 8;
+QJsonValue optionalText(const std::optional<QString>& text) {
+    return text ? QJsonValue(*text) : QJsonValue();
+}
+
+std::optional<QString> optionalText(const QJsonValue& value) {
+    if (!value.isString()) return std::nullopt;
+    return value.toString();
+}
+
+std::vector<Prepared> preparedFonts(const QString& prepared) {
+    QFile file(QDir(prepared).filePath(indexName));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    std::vector<Prepared> fonts;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject font = value.toObject();
+        fonts.push_back({font.value("file").toString(), font.value("folder").toString(),
+                         font.value("subset").toString(), optionalText(font.value("family")),
+                         optionalText(font.value("postScript"))});
+    }
+    return fonts;
+}
+
+// Written without a sync to disk: a build step's files, made again when lost.
+bool written(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
+}
 
 QHash<QString, QStringList>& subsetFamilies() {
     static QHash<QString, QStringList> families;
@@ -141,50 +171,40 @@ QHash<QString, QStringList>& subsetFamilies() {
 
 } // namespace
 
-struct FolderRead::State {
-    std::vector<Shipped> fonts;
-    std::atomic<std::size_t> next = 0;
-    std::atomic<bool> stopped = false;
-    QThreadPool readers;
-};
-
-FolderRead::FolderRead(const QString& folder) : state(std::make_unique<State>()) {
-    State& reading = *state;
-    reading.readers.setMaxThreadCount(std::min(mostReaders, reading.readers.maxThreadCount()));
-    const auto read = [&reading] {
-        for (std::size_t at; !reading.stopped && (at = reading.next++) < reading.fonts.size();)
-            readFont(reading.fonts[at]);
-    };
-    // Even the listing is left to a reader, which starts the others once the files are known.
-    reading.readers.start([&reading, folder, read] {
-        reading.fonts = shippedFonts(folder);
-        for (int reader = 1; reader < reading.readers.maxThreadCount(); ++reader)
-            reading.readers.start(read);
-        read();
-    });
+QStringList prepareFolder(const QString& shipped, const QString& prepared) {
+    const QDir out(prepared);
+    QFile::remove(out.filePath(indexName));
+    QStringList unread;
+    QJsonArray index;
+    for (const Shipped& font : shippedFonts(shipped)) {
+        std::optional<QString> postScript;
+        const std::optional<QByteArray> bytes = preparedFont(font, postScript);
+        // Plain OpenType with CFF outlines begins "OTTO"; with TrueType outlines, a version.
+        const QString name = QFileInfo(font.path).completeBaseName() +
+                             (bytes && bytes->startsWith("OTTO") ? QStringLiteral(".otf") : QStringLiteral(".ttf"));
+        const QString file = font.folder + u'/' + name;
+        if (!bytes || !out.mkpath(font.folder) || !written(out.filePath(file), *bytes)) {
+            unread.append(font.path);
+            continue;
+        }
+        index.append(QJsonObject{{"file", file}, {"folder", font.folder}, {"subset", font.subset},
+                                 {"family", optionalText(font.family)}, {"postScript", optionalText(postScript)}});
+    }
+    if (!unread.isEmpty()) return unread;
+    // Last: a folder whose index is there holds every file it names.
+    if (!written(out.filePath(indexName), QJsonDocument(index).toJson(QJsonDocument::Indented)))
+        return {out.filePath(indexName)};
+    return {};
 }
 
-FolderRead::FolderRead(FolderRead&&) noexcept = default;
-FolderRead& FolderRead::operator=(FolderRead&&) noexcept = default;
-
-FolderRead::~FolderRead() {
-    if (!state) return;
-    state->stopped = true;
-    state->readers.waitForDone();
-}
-
-QStringList registerFolder(const QString& folder) { return registerFolder(FolderRead(folder)); }
-
-QStringList registerFolder(FolderRead read) {
-    if (!read.state) return {};
-    read.state->readers.waitForDone();
-    const std::vector<Shipped>& fonts = read.state->fonts;
+QStringList registerFolder(const QString& prepared) {
+    const QDir folder(prepared);
     QStringList registered;
     // The registered families of each folder and the hidden families of its other subsets.
     QHash<QString, QStringList> folderFamilies, folderSubsets;
-    for (const Shipped& font : fonts) {
-        if (font.bytes.isEmpty()) continue;
-        const int id = QFontDatabase::addApplicationFontFromData(font.bytes);
+    for (const Prepared& font : preparedFonts(prepared)) {
+        // A path on disk: the font system reads the file itself, mapped, and keeps no copy.
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(font.file));
         const QStringList found = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || found.isEmpty()) continue;
         const QString& family = found.first();

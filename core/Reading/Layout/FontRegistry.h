@@ -2,43 +2,32 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 namespace lumera {
 
 // The reading fonts the application ships (one folder per family, each with a
-// "metadata.json" naming the family and a "files" folder of static weights), registered with
-// the font system at start under the family their folder names. Qt finds fonts by family,
-// while faces name them by family or by PostScript name: the registry remembers which
-// registered family each PostScript name means.
+// "metadata.json" naming the family and a "files" folder of static weights), made ready when
+// the program is built and registered with the font system at start under the family their
+// folder names. Qt finds fonts by family, while faces name them by family or by PostScript
+// name: the registry remembers which registered family each PostScript name means.
 namespace FontRegistry {
 
-// The files of every family folder under a folder, read and made ready for the font system
-// on threads of their own. Getting them ready asks the font system nothing, so the reading
-// can begin before the application's window does and go on beside anything. A read dropped
-// before it is registered stops.
-class FolderRead {
-public:
-    explicit FolderRead(const QString& folder);
-    FolderRead(FolderRead&&) noexcept;
-    FolderRead& operator=(FolderRead&&) noexcept;
-    ~FolderRead();
+// Writes the shipped fonts of every family folder under `shipped` into `prepared`, for
+// registerFolder() to take: each WOFF file unwrapped to a plain font and renamed (a Latin file
+// to its folder's family, another subset's to the hidden family of its subset), and beside them
+// the index that names each file's family folder, subset and PostScript name. Done once when
+// the program is built, so that a start only hands the font system the files, which it maps
+// rather than copies. Gives the files it could not read; with any, it writes no index.
+QStringList prepareFolder(const QString& shipped, const QString& prepared);
 
-private:
-    friend QStringList registerFolder(FolderRead read);
-    struct State;
-    std::unique_ptr<State> state;
-};
-
-// Registers the files a read has made ready, once it has, and returns the families the font
-// system now has from them. The files of the other script subsets (latin-ext, cyrillic, greek,
-// vietnamese, ...) repeat the family name, while the font system keeps one file per family
-// and style: they are registered under hidden families of their own, which families() gives
-// after the family, so that a font asking for all of them is set in the face throughout.
-// Needs a running QGuiApplication.
-QStringList registerFolder(FolderRead read);
-QStringList registerFolder(const QString& folder);
+// Registers the fonts of a folder prepareFolder() wrote and returns the families the font
+// system now has from them; none without its index. The files of the other script subsets
+// (latin-ext, cyrillic, greek, vietnamese, ...) repeat the family name, while the font system
+// keeps one file per family and style: they are registered under hidden families of their
+// own, which families() gives after the family, so that a font asking for all of them is set
+// in the face throughout. Needs a running QGuiApplication.
+QStringList registerFolder(const QString& prepared);
 
 // The registered family a shipped family name, PostScript name or hidden subset family
 // stands for.

@@ -3,10 +3,17 @@
 #include "Reading/Layout/FontRegistry.h"
 #include "Reading/Layout/LayoutTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace lumera {
@@ -15,13 +22,15 @@ namespace {
 // Installed by the setup script beside the checkout.
 const QString shipped =
     QStringLiteral(LUMERA_FIXTURES_DIR "/../../third_party_assets/node_modules/@fontsource");
+// Made from them by the build, as the program finds them.
+const QString prepared = QStringLiteral(LUMERA_PREPARED_FONTS_DIR);
 
 class FontRegistryTests : public ::testing::Test {
 protected:
     static QStringList registered;
     static void SetUpTestSuite() {
         LayoutTest::ensureApplication();
-        registered = FontRegistry::registerFolder(shipped);
+        registered = FontRegistry::registerFolder(prepared);
     }
     // The application outlives Qt's thread storage at exit and could not drop them then.
     static void TearDownTestSuite() { QFontDatabase::removeAllApplicationFonts(); }
@@ -34,6 +43,17 @@ TEST_F(FontRegistryTests, RegistersTheShippedFamilies) {
     EXPECT_EQ(registered, QStringList({"Atkinson Hyperlegible Next", "Literata", "Source Sans 3", "Source Serif 4"}));
     for (const QString& family : registered)
         EXPECT_GE(QFontDatabase::styles(family).size(), 14) << family.toStdString();
+    // A file's PostScript name and the hidden family of each other subset stand for the family.
+    const std::pair<const char*, const char*> aliases[] = {
+        {"Literata-BoldItalic", "Literata"},
+        {"SourceSans3-Light", "Source Sans 3"},
+        {"AtkinsonHyperlegibleNext-ExtraBold", "Atkinson Hyperlegible Next"},
+        {".Literata cyrillic", "Literata"},
+        {".Source Serif 4 cyrillic-ext", "Source Serif 4"},
+        {".Source Sans 3 vietnamese", "Source Sans 3"},
+    };
+    for (const auto& [name, family] : aliases)
+        EXPECT_EQ(FontRegistry::family(name), family) << name << " stands for " << family;
     EXPECT_FALSE(FontRegistry::family("No Such Family"));
 }
 
@@ -99,14 +119,82 @@ TEST_F(FontRegistryTests, PagesInOtherScriptsAreSetInTheChosenFaceThroughout) {
     EXPECT_EQ(FontRegistry::families("No Such Family"), QStringList{"No Such Family"});
 }
 
-TEST_F(FontRegistryTests, AReadDroppedOrTakenRegistersNothingMore) {
-    // Dropped at once, the readers stop between files and the read goes without a trace.
-    { const FontRegistry::FolderRead dropped(shipped); }
-    FontRegistry::FolderRead read(shipped);
-    const FontRegistry::FolderRead taken = std::move(read);
-    EXPECT_TRUE(FontRegistry::registerFolder(std::move(read)).isEmpty());
-    // A folder without fonts reads as none.
-    EXPECT_TRUE(FontRegistry::registerFolder(QStringLiteral(LUMERA_FIXTURES_DIR "/no-such-folder")).isEmpty());
+// A folder of shipped fonts made of the files named, in a folder of their own.
+struct ShippedFolder {
+    QTemporaryDir dir;
+    QString folder() const { return dir.filePath("shipped"); }
+    QString prepared() const { return dir.filePath("prepared"); }
+    void add(const QString& file, const QByteArray& bytes) const {
+        const QString path = folder() + "/literata/" + file;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    void copy(const QString& file) const {
+        QFile in(shipped + "/literata/" + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        add(file, in.readAll());
+    }
+};
+
+TEST(FontRegistryPrepareTests, WritesPlainFontsUnderTheirFamiliesWithTheirIndex) {
+    LayoutTest::ensureApplication();
+    ShippedFolder folder;
+    ASSERT_TRUE(folder.dir.isValid());
+    for (const char* file : {"metadata.json", "files/literata-latin-400-normal.woff",
+                             "files/literata-latin-400-normal.woff2", "files/literata-cyrillic-700-italic.woff"})
+        folder.copy(QString::fromLatin1(file));
+    folder.add("files/literata-latin-wght-normal.woff", "not a face of its own");
+    ASSERT_EQ(FontRegistry::prepareFolder(folder.folder(), folder.prepared()), QStringList());
+
+    // The WOFF 2 twin and the file named for no weight are left out; Latin comes first.
+    QFile index(folder.prepared() + "/index.json");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QJsonArray fonts = QJsonDocument::fromJson(index.readAll()).array();
+    ASSERT_EQ(fonts.size(), 2);
+    struct Expected {
+        const char* file;
+        const char* subset;
+        QJsonValue postScript;
+        const char* family;
+        const char* style;
+    };
+    const Expected expected[] = {
+        {"literata/literata-latin-400-normal.ttf", "latin", "Literata-Regular", "Literata", "Regular"},
+        {"literata/literata-cyrillic-700-italic.ttf", "cyrillic", QJsonValue(), ".Literata cyrillic", "Bold Italic"},
+    };
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        const QJsonObject font = fonts[i].toObject();
+        const Expected& want = expected[i];
+        EXPECT_EQ(font["file"], want.file);
+        EXPECT_EQ(font["folder"], "literata");
+        EXPECT_EQ(font["family"], "Literata");
+        EXPECT_EQ(font["subset"], want.subset);
+        EXPECT_EQ(font["postScript"], want.postScript) << want.file;
+        // A plain font the font system reads from its path, named for the registry.
+        const QRawFont raw(folder.prepared() + u'/' + font["file"].toString(), 12);
+        ASSERT_TRUE(raw.isValid()) << want.file;
+        EXPECT_EQ(raw.familyName(), want.family);
+        EXPECT_EQ(raw.styleName(), want.style);
+    }
+}
+
+TEST(FontRegistryPrepareTests, AFontThatCannotBeReadLeavesNoIndex) {
+    ShippedFolder folder;
+    ASSERT_TRUE(folder.dir.isValid());
+    folder.copy("files/literata-latin-400-normal.woff");
+    folder.add("files/literata-greek-400-normal.woff", "wOFF, but cut short");
+    const QStringList unread = FontRegistry::prepareFolder(folder.folder(), folder.prepared());
+    ASSERT_EQ(unread.size(), 1);
+    EXPECT_TRUE(unread[0].endsWith("literata-greek-400-normal.woff")) << unread[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.prepared() + "/index.json"));
+    // A folder without an index, or without fonts, registers none.
+    LayoutTest::ensureApplication();
+    EXPECT_TRUE(FontRegistry::registerFolder(folder.prepared()).isEmpty());
+    EXPECT_EQ(FontRegistry::prepareFolder(folder.dir.filePath("no-such-folder"), folder.prepared()), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(folder.prepared() + "/index.json"));
+    EXPECT_TRUE(FontRegistry::registerFolder(folder.prepared()).isEmpty());
 }
 
 TEST(FontRegistryNameTableTests, ReadsThePostScriptName) {

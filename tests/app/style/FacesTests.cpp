@@ -102,7 +102,7 @@ TEST(Faces, ShippedFacesResolveToTheirFamiliesAndUnknownOnesToASystemFont) {
 TEST(Faces, AFontAddedLaterIsFoundForAFaceResolvedBefore) {
     Faces::registerBundledFonts();
     const QString file =
-        Faces::bundledFontFolder() + QStringLiteral("/../katex/dist/fonts/KaTeX_Main-Regular.ttf");
+        QStringLiteral(LUMERA_FIXTURES_DIR "/../../third_party_assets/node_modules/katex/dist/fonts/KaTeX_Main-Regular.ttf");
     if (!QFileInfo::exists(file)) GTEST_SKIP() << "no font file to add: " << file.toStdString();
     const auto family = [] { return QFontInfo(Faces::font(QStringLiteral("KaTeX_Main"), false, 16)).family(); };
     ASSERT_NE(family(), QStringLiteral("KaTeX_Main")) << "the family is installed already: this test shows nothing";
