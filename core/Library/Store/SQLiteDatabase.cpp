@@ -2,6 +2,8 @@
 
 #include "Model/JsonCoding.h"
 
+#include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace lumera {
@@ -144,8 +146,16 @@ void SQLiteDatabase::bind(const Value& value, int index, sqlite3_stmt* statement
             } else if constexpr (std::is_same_v<T, Value::Text>) {
                 // Static: the values outlive the statement's run, and their bindings are
                 // cleared when it is reset (step), so SQLite need not copy them.
-                return sqlite3_bind_text64(statement, index, payload.utf8.data(),
-                                           payload.utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
+                const std::string& utf8 = payload.utf8;
+                // Bound up to its terminator when it holds no NUL before it: bound by length,
+                // SQLite copies the whole text to end it with one the first time a function or
+                // the full-text tokenizer reads it, and a long book's search text was held once
+                // more while the index took its words.
+                if (utf8.size() <= std::size_t(std::numeric_limits<int>::max()) &&
+                    std::memchr(utf8.data(), 0, utf8.size()) == nullptr)
+                    return sqlite3_bind_text(statement, index, utf8.c_str(), -1, SQLITE_STATIC);
+                return sqlite3_bind_text64(statement, index, utf8.data(), utf8.size(),
+                                           SQLITE_STATIC, SQLITE_UTF8);
             } else {
                 // An empty buffer is a zero-length blob, never NULL.
                 if (payload.bytes.isEmpty()) return sqlite3_bind_zeroblob(statement, index, 0);

@@ -134,6 +134,56 @@ TEST_F(SQLiteDatabaseTest, AnIdIsReadOnlyFromThirtySixCharactersOfAUUID) {
     }
 }
 
+namespace {
+
+// What SQLite itself allocates while `sql` runs over `value`, above what it held before.
+std::int64_t sqliteMemoryWhile(SQLiteDatabase& database, std::string_view sql, const Value& value) {
+    // Prepared first, so that only the run counts.
+    database.run(sql, {Value::null()});
+    sqlite3_int64 before = 0;
+    sqlite3_int64 highest = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &highest, 1);
+    database.run(sql, {value});
+    sqlite3_int64 now = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &highest, 0);
+    return highest - before;
+}
+
+} // namespace
+
+TEST_F(SQLiteDatabaseTest, ALongTextIsReadWhereItIsBound) {
+    SQLiteDatabase database(path());
+    const std::string text(std::size_t(4) << 20, 'x');
+    // Functions read the text itself, as the full-text tokenizer does: a copy of it made to end
+    // it with a NUL would stand beside the index's own while a long book's row goes in.
+    for (const char* sql : {"SELECT length(?)", "SELECT instr(?, 'y')", "SELECT substr(?, 2, 1)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_LT(sqliteMemoryWhile(database, sql, Value::text(text)), std::int64_t(text.size() / 4));
+    }
+}
+
+TEST_F(SQLiteDatabaseTest, TextsAreBoundWholeWhateverTheyHold) {
+    SQLiteDatabase database(path());
+    for (const std::string& text :
+         {std::string(), std::string("plain"), std::string("a\0b", 3), std::string("\0", 1),
+          std::string("\xc3\xa9t\xc3\xa9")}) {
+        SCOPED_TRACE(text.size());
+        struct Read {
+            std::string text;
+            std::int64_t bytes;
+        };
+        const auto read = database.first<Read>(
+            "SELECT ?1, length(CAST(?1 AS BLOB)), typeof(?1)", {Value::text(text)},
+            [](const DatabaseRow& row) {
+                EXPECT_EQ(row.text(2), QStringLiteral("text"));
+                return std::optional(Read{std::string(row.utf8(0)), row.integer(1)});
+            });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text, text);
+        EXPECT_EQ(read->bytes, std::int64_t(text.size()));
+    }
+}
+
 TEST_F(SQLiteDatabaseTest, CachedStatementsStartFreshForEachUse) {
     SQLiteDatabase database(path());
     database.execute("CREATE TABLE t(a, b)");
