@@ -32,6 +32,16 @@ void handBack(std::size_t stepBytes) {
     if (stepBytes >= handedBackFrom) FreedMemory::giveBack();
 }
 
+// A full-text table holds in memory what it has taken of its last rows: their words, until
+// it writes them out at the commit or once a megabyte of them waits, and the last row's text.
+// An empty row given before them, and taken back, makes it write the words out and let both
+// go; it has no words, so the index itself is not touched.
+void takeEmptyRow(SQLiteDatabase& database, std::string_view table) {
+    const std::string name(table);
+    database.run("INSERT INTO " + name + " (rowid) VALUES (-1)");
+    database.run("DELETE FROM " + name + " WHERE rowid = -1");
+}
+
 void rollbackIfOpen(SQLiteDatabase& database) {
     if (database.isAutocommit()) return;
     try {
@@ -240,12 +250,8 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
     searchRow.clear();
     // The index keeps a copy of the last row it took, bound to a statement of its own, until it
     // takes another: a long book's text would stay held, a megabyte and more, until the next
-    // document is saved. An empty row given and taken back lets it go; it has no words, so the
-    // index itself is not touched.
-    if (bodyBytes >= heldSearchText) {
-        database.run("INSERT INTO documents_fts (rowid, title, body) VALUES (-1, '', '')");
-        database.run("DELETE FROM documents_fts WHERE rowid = -1");
-    }
+    // document is saved. An empty row lets it go.
+    if (bodyBytes >= heldSearchText) takeEmptyRow(database, "documents_fts");
     handBack(bodyBytes);
 
     const bool sameBlocks = previous && previous->blocksHash == blocks.blocksHash;
@@ -255,6 +261,9 @@ std::int64_t LibraryDatabase::writeDocument(const LibraryEntry& entry,
         sameBlocks && previous->indexed && previous->title == document.title;
     if (!passagesCurrent) {
         writePassages(document, *key);
+        // The words of the last passages, up to a megabyte of them, would be held until the
+        // commit, beside the JSON that is made next.
+        if (bodyBytes >= heldSearchText) takeEmptyRow(database, "passages_fts");
         // The passages hold the body's text again.
         handBack(bodyBytes);
     }

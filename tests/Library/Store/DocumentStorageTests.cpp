@@ -131,6 +131,26 @@ TEST_F(DocumentStorage, ALongBooksSearchTextIsNotHeldOnceItIsSaved) {
     EXPECT_EQ(count("SELECT count(*) FROM documents_fts"), 2);
 }
 
+// Nor are the words of its last passages held while its body is encoded and written: the index
+// would keep them, most of a megabyte here, until the commit. The page cache holds up to a
+// quarter of a megabyte meanwhile.
+TEST_F(DocumentStorage, ALongBooksPassagesAreWrittenOutBeforeItsBodyIsMade) {
+    save(document("Warm", {paragraph("b1", "a short page first")}));
+    std::vector<Block> blocks;
+    for (int index = 0; index < 4000; ++index)
+        blocks.push_back(paragraph(QString("b%1").arg(index),
+                                   QString("tide%1 ").arg(index) + QString("marsh water rises ").repeated(12)));
+    const Document book = document("Book", blocks);
+    const sqlite3_int64 before = sqlite3_memory_used();
+    sqlite3_int64 held = -1;
+    library->save(LibraryEntry{book, 0, std::nullopt, std::nullopt}, std::nullopt, std::nullopt,
+                  [&] { held = sqlite3_memory_used() - before; });
+    EXPECT_GE(held, 0);
+    EXPECT_LT(held, 640 * 1024);
+    EXPECT_EQ(count("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH 'tide3999'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM passages_fts"), 4001);
+}
+
 TEST_F(DocumentStorage, NewDocumentIsStoredWholeAndFiled) {
     Document article = document(
         "Harbour lights", {heading("b1", "Evening"), paragraph("b2", "Boats come home slowly.")},
