@@ -153,8 +153,8 @@ std::vector<std::size_t> scored(const std::vector<Candidate>& candidates,
     return order;
 }
 
-bool rowsStillMatter(const std::vector<Candidate>& candidates, const std::vector<double>& weights,
-                     double sum, int limit, double lastRead) {
+int rowsAbove(const std::vector<Candidate>& candidates, const std::vector<double>& weights,
+              double sum, int limit, double lastRead) {
     double best = 0;
     for (const Candidate& candidate : candidates)
         best = std::min(best, candidate.score);
@@ -167,9 +167,9 @@ bool rowsStillMatter(const std::vector<Candidate>& candidates, const std::vector
     int above = 0;
     for (const Candidate& candidate : candidates) {
         const double rank = best < 0 ? candidate.score / best * rankShare : 0;
-        if (rank + (candidate.own + around) > reach && ++above >= limit) return false;
+        if (rank + (candidate.own + around) > reach && ++above >= limit) break;
     }
-    return true;
+    return above;
 }
 
 Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& reader,

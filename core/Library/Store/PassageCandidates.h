@@ -288,11 +288,11 @@ struct Needs {
     bool blocked = false;           // a candidate waits on rows not read yet
 };
 
-// Whether fewer than `limit` candidates could score above every row not read yet: the rows then
-// still matter, which needsOf would find at more cost. A candidate's lower bound there is at
-// most its rank and own hold with its section's and document's shares whole.
-bool rowsStillMatter(const std::vector<Candidate>& candidates, const std::vector<double>& weights,
-                     double sum, int limit, double lastRead);
+// How many candidates, up to `limit`, could score above every row not read yet: fewer than
+// `limit`, and the rows still matter, which needsOf would find at more cost. A candidate's lower
+// bound there is at most its rank and own hold with its section's and document's shares whole.
+int rowsAbove(const std::vector<Candidate>& candidates, const std::vector<double>& weights,
+              double sum, int limit, double lastRead);
 
 Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& reader,
               const std::vector<double>& weights, double sum, int limit,

@@ -32,7 +32,7 @@ using PassageCandidates::itemsOf;
 using PassageCandidates::Needs;
 using PassageCandidates::needsOf;
 using PassageCandidates::perDocument;
-using PassageCandidates::rowsStillMatter;
+using PassageCandidates::rowsAbove;
 using PassageCandidates::scored;
 using PassageCandidates::startsOf;
 using PassageCandidates::weigh;
@@ -284,10 +284,18 @@ std::vector<std::uint32_t> bestOf(const std::vector<Match>& matches, std::size_t
     return order;
 }
 
+// What the rows read so far tell of the hits: that the rest cannot change them, that they can,
+// or that they are still far from decided: fewer than half as many candidates as there are hits
+// to take could yet score above every row not read, which the next rows seldom change.
+enum class Decision { decided, undecided, farFrom };
+
 // The candidates of a search whose match is its only condition, read into `candidates` best
 // first; `decided` is asked each time their count doubles, from `nextCheck`, whether the rest
-// could still change the hits. `matched` tells whether any row was read, `phraseMatches` the
-// count of the query's one phrase where the matches are its rows.
+// could still change the hits, and where they are far from decided the rest are looked up at
+// once: looked up together, in row id order, neighbouring passages share their pages, and the
+// 2,000 candidates of a common question took a quarter longer in shares. `matched` tells
+// whether any row was read, `phraseMatches` the count of the query's one phrase where the
+// matches are its rows.
 // Every match comes with its rank in the index's order, the best are taken here (ties in that
 // order, as SQLite's own sort keeps them), and only those are looked up: SQLite's sort of
 // thousands of rows cost more than the search around it. Each share of them is looked up in row
@@ -318,8 +326,7 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
     std::vector<std::optional<CandidateRow>> rows;
     std::vector<std::int64_t> ids;
     std::vector<std::size_t> textsWanted; // by place in `byId`
-    for (std::size_t from = 0, to = std::min(taken, nextCheck); from < taken;
-         from = to, to = std::min(taken, to * 2)) {
+    for (std::size_t from = 0, to = std::min(taken, nextCheck); from < taken;) {
         byId.clear();
         for (std::size_t place = from; place < to; ++place)
             byId.emplace_back(matches[order[place]].id, place);
@@ -386,7 +393,14 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
             if (std::optional<Candidate> candidate = reader.of(*row))
                 candidates.push_back(std::move(*candidate));
         }
-        if (to < taken && decided(matches[order[to - 1]].rank)) break;
+        std::size_t following = std::min(taken, to * 2);
+        if (to < taken) {
+            const Decision decision = decided(matches[order[to - 1]].rank);
+            if (decision == Decision::decided) break;
+            if (decision == Decision::farFrom) following = taken;
+        }
+        from = to;
+        to = following;
     }
 }
 
@@ -616,15 +630,17 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             candidate.deferred = false;
             weigh(candidate, weights->weights, sum);
         };
-        // Whether the rows read so far decide the hits, reading the long texts they wait on.
+        // What the rows read so far tell of the hits, reading the long texts they wait on.
         const auto decided = [&](double lastRead) {
             weighAll();
-            if (rowsStillMatter(candidates, weights->weights, sum, limit, lastRead)) return false;
+            const int above = rowsAbove(candidates, weights->weights, sum, limit, lastRead);
+            if (above < limit) return 2 * above < limit ? Decision::farFrom : Decision::undecided;
             for (;;) {
                 const Needs needs =
                     needsOf(candidates, reader, weights->weights, sum, limit, lastRead);
-                if (needs.rows) return false;
-                if (needs.texts.empty()) return !needs.blocked;
+                if (needs.rows) return Decision::undecided;
+                if (needs.texts.empty())
+                    return needs.blocked ? Decision::undecided : Decision::decided;
                 for (std::size_t index : needs.texts)
                     readText(candidates[index]);
             }
@@ -646,7 +662,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                         candidates.push_back(std::move(*candidate));
                     if (!ranked || candidates.size() < nextCheck) return true;
                     nextCheck *= 2;
-                    return !decided(row.real(rankColumn));
+                    return decided(row.real(rankColumn)) != Decision::decided;
                 });
             }
         } catch (const LibraryStoreError& error) {
