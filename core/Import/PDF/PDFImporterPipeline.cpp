@@ -14,6 +14,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -211,11 +212,15 @@ ReadPages readPages(const PDFDocument& document, const Origin& origin, const std
 }
 
 std::vector<Block> laidOut(std::vector<PDFPageContent> pages, std::vector<PDFOutlineEntry> outline) {
-    PDFLayout layout(std::move(pages), std::move(outline), usableCores());
+    auto layout = std::make_unique<PDFLayout>(std::move(pages), std::move(outline), usableCores());
     // The lines are moved, not copied: what is left of the read pages costs little to free.
-    std::vector<PDFLayout::Page> prepared = layout.takePrepared();
+    std::vector<PDFLayout::Page> prepared = layout->takePrepared();
     DocumentBuilder builder;
-    layout.blocks(std::move(prepared), builder);
+    layout->blocks(std::move(prepared), builder);
+    // The layout's sets of the words seen on each range of pages, and what is left of the
+    // pages, take a long document as long to free as its blocks take to be finished: the two
+    // go side by side.
+    std::jthread letGo([held = std::move(layout)]() mutable { held.reset(); });
     return std::move(builder).build();
 }
 
