@@ -1,5 +1,7 @@
 #include "style/Appearance.h"
 
+#include "style/AppStyle.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -150,7 +152,8 @@ void AppearanceState::applyToApplication() {
     if (!app) return;
     // A new style re-polishes every widget; it is set once, the theme changes only colours.
     static const bool styled = [app] {
-        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            app->setStyle(new AppStyle(fusion));
         return true;
     }();
     Q_UNUSED(styled);
