@@ -22,15 +22,51 @@ void ComposedEffect::setLook(const EffectLook& look) {
     if (look.pictured && shown.pictured)
         now = {std::max(now.step, reach.step), std::max(now.down, reach.down), std::min(now.up, reach.up)};
     const bool reaches = now != reach || look.shadows != shown.shadows;
+    // From one step of a pictured look to the next only its painted part changes, spread by
+    // the blur and moved: a pane coming in over a page of mostly empty room drew the whole
+    // room at every step.
+    const bool painted = look.pictured && shown.pictured && !picture.isNull() && drawn && !reaches &&
+                         look.scale == 1 && shown.scale == 1 && !look.mask && !shown.mask &&
+                         look.shadows.empty() && shown.shadows.empty();
     reach = now;
     shown = look;
     if (!shown.pictured) {
         picture = {};
         pictureStep = -1;
         pictureBlurred = {};
+        picturePainted = {};
     }
     if (reaches) updateBoundingRect();
-    update();
+    if (!painted) return update();
+    // Each part on its own: the widget widens each by the effect's reach.
+    for (const QRect& part : picturePainted)
+        drawn->update(part);
+}
+
+QRegion ComposedEffect::paintedTiles(const QPixmap& picture, QPoint at, int tile) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = picture.devicePixelRatio();
+    QRegion painted;
+    for (int top = 0; top < image.height(); top += tile) {
+        const int bottom = std::min(image.height(), top + tile);
+        for (int left = 0; left < image.width(); left += tile) {
+            const int right = std::min(image.width(), left + tile);
+            bool any = false;
+            for (int y = top; y < bottom && !any; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = left; x < right; ++x)
+                    if (qAlpha(line[x]) != 0) {
+                        any = true;
+                        break;
+                    }
+            }
+            if (!any) continue;
+            // Widened by a pixel: the tile's edge in points may fall inside a pixel.
+            const QRectF points(QPointF(left, top) / ratio, QSizeF(right - left, bottom - top) / ratio);
+            painted += points.toAlignedRect().adjusted(-1, -1, 1, 1).translated(at);
+        }
+    }
+    return painted;
 }
 
 QPixmap ComposedEffect::shrunkToBlur(QPixmap picture, double radius) {
@@ -153,6 +189,7 @@ QPixmap ComposedEffect::source(QPoint* offset, const QTransform& world) {
         picture = taken;
         pictureAt = *offset;
         pictureStep = -1;
+        picturePainted = paintedTiles(taken, *offset);
     }
     return taken;
 }

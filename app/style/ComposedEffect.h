@@ -5,6 +5,9 @@
 #include <QBrush>
 #include <QGraphicsEffect>
 #include <QPixmap>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
 #include <optional>
 #include <vector>
 
@@ -42,7 +45,10 @@ struct EffectLook {
 class ComposedEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
-    explicit ComposedEffect(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
+    // `drawn` is the widget the effect draws: a pictured look asks it to draw again only
+    // where its picture holds paint.
+    explicit ComposedEffect(QWidget* drawn = nullptr, QObject* parent = nullptr)
+        : QGraphicsEffect(parent), drawn(drawn) {}
 
     void setLook(const EffectLook& look);
     const EffectLook& look() const { return shown; }
@@ -59,6 +65,9 @@ public:
     // so that the place covers the picture's size, it is the softened picture.
     static QPixmap shrunkWithBorder(QPixmap picture, double radius, int border);
     static QRect placeInBorder(QSize picture, double radius, int border);
+    // Where a picture holds any paint, in tiles of `tile` device pixels, in the coordinates of
+    // the widget it was taken of (its top left at `at`).
+    static QRegion paintedTiles(const QPixmap& picture, QPoint at, int tile = 32);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 
@@ -72,6 +81,7 @@ private:
     // stretched. The picture handed in is let go once it is copied into the blur's border.
     QPixmap blurred(QPixmap picture, QRectF* area);
 
+    QPointer<QWidget> drawn;
     EffectLook shown;
     // How far the look reaches beyond the widget: its blur's step and its move down and up.
     struct Reach {
@@ -86,6 +96,9 @@ private:
     QPoint pictureAt;
     int pictureStep = -1;
     QPixmap pictureBlurred;
+    // Where the picture holds paint: beyond it, with the blur's spread and the move about
+    // it, the look draws nothing at any step.
+    QRegion picturePainted;
 };
 
 } // namespace lumera

@@ -216,7 +216,7 @@ void WidgetEffect::show(const EffectLook& look) {
         switch (kind) {
         case Kind::faded: made = new QGraphicsOpacityEffect(this); break;
         case Kind::dropShadow: made = new QGraphicsDropShadowEffect(this); break;
-        case Kind::composed: made = new ComposedEffect(this); break;
+        case Kind::composed: made = new ComposedEffect(widget_, this); break;
         }
         if (widget_->graphicsEffect() && widget_->graphicsEffect() != effect_)
             qWarning("WidgetEffect: replacing an effect set by other code");

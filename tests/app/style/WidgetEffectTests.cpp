@@ -228,6 +228,54 @@ TEST(WidgetEffect, ASoftLookComingInDrawsAgainOnlyWithinItsReach) {
     }
 }
 
+// A widget that paints a small square at its top left and leaves the rest of it clear, as
+// a pane leaves the room between its lines.
+struct CornerSquare : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(4, 4, 16, 16), Qt::black); }
+};
+
+// A soft look, pictured as it begins, draws again at each later step only where its picture
+// holds paint, with the blur's spread and the drop about it: the clear rest of the widget is
+// left as it stands, and each step on the screen is the step drawn afresh.
+TEST(WidgetEffect, ASoftLookDrawsAgainOnlyWhereItsPictureHoldsPaint) {
+    struct Case {
+        const char* name;
+        double blur, drop;
+    };
+    for (const Case& c : {Case{"fading", 0, 0}, Case{"sharpening", 4, 0}, Case{"sharpening as it rises", 6, 12}}) {
+        // The white ground alone, with room for the pane.
+        Ground g;
+        QWidget& ground = g.ground;
+        g.square->hide();
+        ground.resize(240, 240);
+        auto* pane = new CornerSquare(&ground);
+        pane->setGeometry(20, 20, 200, 200);
+        ground.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ground));
+        WidgetEffect::of(pane).setSoftLook(c.blur, 0.2, c.drop);
+        QTest::qWait(30);
+        testing::PaintRects painted;
+        ground.installEventFilter(&painted);
+        for (int step = 1; step <= 7; ++step) {
+            const double left = 1 - step / 8.0;
+            WidgetEffect::of(pane).setSoftLook(c.blur * left, 1 - 0.8 * left, c.drop * left);
+            QTest::qWait(5);
+            QCoreApplication::processEvents();
+            ground.removeEventFilter(&painted);
+            const QImage screen = ground.screen()->grabWindow(ground.winId()).toImage();
+            EXPECT_EQ(largestDifference(screen, ground.grab().toImage()), 0)
+                << c.name << ": step " << step << " on the screen is the step drawn afresh";
+            ground.installEventFilter(&painted);
+        }
+        ground.removeEventFilter(&painted);
+        ASSERT_FALSE(painted.rects.empty()) << c.name;
+        EXPECT_TRUE(painted.region().contains(QPoint(32, 32))) << c.name << ": the square is drawn again";
+        EXPECT_FALSE(painted.region().intersects(QRect(120, 120, 100, 100)))
+            << c.name << ": the clear room of the widget is drawn again";
+    }
+}
+
 // An entrance blurred or moved, coming in or going out step by step, keeps room from its first
 // step to its last for the farthest it reaches: each step draws again only within that room, not
 // the widget's whole parent (a strip rising in drew the whole column under it at every frame),
