@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <unicode/calendar.h>
 #include <unicode/regex.h>
 #include <unicode/timezone.h>
@@ -40,18 +41,23 @@ QString qstring(const icu::UnicodeString& text) {
 }
 
 // The reader's calendar at `now`: Gregorian in the calendar's time zone, with the locale's
-// first weekday. Lenient, so that month 13 is next January.
+// first weekday. Lenient, so that month 13 is next January. Made only once a question holds a
+// date phrase: making ICU's calendar and zone cost as much as the rest of reading a question.
 class Reckoner {
 public:
-    Reckoner(const Calendar& calendar) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::TimeZone* zone =
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(calendar.timeZone.data()));
-        calendar_.reset(
-            icu::Calendar::createInstance(zone, icu::Locale(calendar.locale.constData()), status));
-        if (U_FAILURE(status)) calendar_.reset();
+    explicit Reckoner(const Calendar& calendar) : settings_(calendar) {}
+    bool isValid() {
+        if (!made_) {
+            made_ = true;
+            UErrorCode status = U_ZERO_ERROR;
+            icu::TimeZone* zone = icu::TimeZone::createTimeZone(
+                icu::UnicodeString::fromUTF8(settings_.timeZone.data()));
+            calendar_.reset(icu::Calendar::createInstance(
+                zone, icu::Locale(settings_.locale.constData()), status));
+            if (U_FAILURE(status)) calendar_.reset();
+        }
+        return bool(calendar_);
     }
-    bool isValid() const { return bool(calendar_); }
 
     int yearOf(Date date) {
         UErrorCode status = U_ZERO_ERROR;
@@ -103,6 +109,8 @@ public:
     }
 
 private:
+    const Calendar& settings_;
+    bool made_ = false;
     std::unique_ptr<icu::Calendar> calendar_;
 };
 
@@ -159,45 +167,61 @@ std::optional<int> yearNumber(const QString& text) {
     return ok ? std::optional(year) : std::nullopt;
 }
 
-struct Pattern {
-    QString expression;
-    Rule rule;
-};
-
-std::vector<Pattern> patterns(Date now, Reckoner& reckoner) {
+// The date phrases, in the order they are tried, each with its rule below.
+std::vector<QString> expressions() {
     QStringList names;
     for (const Season& season : seasons)
         names.append(QLatin1String(season.name));
     for (const char* month : months)
         names.append(QLatin1String(month));
+    return {"(?i)\\b(in|during|from|last|this)\\s+(" + names.join('|') +
+                ")(?:\\s+(?:of\\s+)?((?:19|20)\\d{2}))?\\b",
+            "(?i)\\b(last|this|past)\\s+(week|month|year)\\b", "(?i)\\b(yesterday|today)\\b",
+            "(?i)\\b(?:in|during|from)\\s+((?:19|20)\\d{2})\\b"};
+}
+
+// The expressions compiled once and shared: each question compiled them all again before its
+// search could begin. A compiled pattern makes matchers on any thread; one that fails to
+// compile stays empty and is never tried.
+const std::vector<std::unique_ptr<icu::RegexPattern>>& compiledExpressions() {
+    static const std::vector<std::unique_ptr<icu::RegexPattern>> compiled = [] {
+        std::vector<std::unique_ptr<icu::RegexPattern>> made;
+        for (const QString& expression : expressions()) {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RegexPattern> pattern(
+                icu::RegexPattern::compile(unicode(expression), 0, status));
+            made.push_back(U_FAILURE(status) ? nullptr : std::move(pattern));
+        }
+        return made;
+    }();
+    return compiled;
+}
+
+// The rules of the expressions, in their order.
+std::vector<Rule> rules(Date now, Reckoner& reckoner) {
     return {
-        {"(?i)\\b(in|during|from|last|this)\\s+(" + names.join('|') +
-             ")(?:\\s+(?:of\\s+)?((?:19|20)\\d{2}))?\\b",
-         [&, now](const Group& group) {
+        [&, now](const Group& group) {
              const QString year = group(3);
              return named(group(2).toLower(), group(1).toLower(),
                           year.isEmpty() ? std::nullopt : yearNumber(year), now, reckoner);
-         }},
-        {"(?i)\\b(last|this|past)\\s+(week|month|year)\\b",
-         [&, now](const Group& group) {
+         },
+        [&, now](const Group& group) {
              return relative(group(1).toLower(), group(2).toLower(), now, reckoner);
-         }},
-        {"(?i)\\b(yesterday|today)\\b",
-         [&, now](const Group& group) -> std::optional<DateInterval> {
+         },
+        [&, now](const Group& group) -> std::optional<DateInterval> {
              std::optional<Date> day = now;
              if (group(1).toLower() == QLatin1String("yesterday"))
                  day = reckoner.adding(now, UCAL_DATE, -1);
              if (!day) return std::nullopt;
              return reckoner.containing(*day, UCAL_DATE);
-         }},
-        {"(?i)\\b(?:in|during|from)\\s+((?:19|20)\\d{2})\\b",
-         [&](const Group& group) -> std::optional<DateInterval> {
+         },
+        [&](const Group& group) -> std::optional<DateInterval> {
              auto year = yearNumber(group(1));
              if (!year) return std::nullopt;
              auto first = reckoner.monthStart(*year, 1);
              if (!first) return std::nullopt;
              return reckoner.containing(*first, UCAL_YEAR);
-         }},
+         },
     };
 }
 
@@ -205,19 +229,22 @@ std::vector<Pattern> patterns(Date now, Reckoner& reckoner) {
 
 Parsed parse(const QString& text, Date now, const Calendar& calendar) {
     Reckoner reckoner(calendar);
-    if (!reckoner.isValid()) return {text, std::nullopt, std::nullopt};
     const icu::UnicodeString subject = unicode(text);
-    for (const Pattern& pattern : patterns(now, reckoner)) {
+    const std::vector<std::unique_ptr<icu::RegexPattern>>& compiled = compiledExpressions();
+    const std::vector<Rule> each = rules(now, reckoner);
+    for (std::size_t index = 0; index < each.size() && index < compiled.size(); ++index) {
+        if (!compiled[index]) continue;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> matcher(
-            new icu::RegexMatcher(unicode(pattern.expression), subject, 0, status));
-        if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) continue;
+        std::unique_ptr<icu::RegexMatcher> matcher(compiled[index]->matcher(subject, status));
+        if (U_FAILURE(status) || !matcher || !matcher->find(status) || U_FAILURE(status)) continue;
+        // Without the reader's calendar no phrase can be reckoned.
+        if (!reckoner.isValid()) return {text, std::nullopt, std::nullopt};
         const Group group = [&](int number) {
             UErrorCode groupStatus = U_ZERO_ERROR;
             if (number > matcher->groupCount()) return QString();
             return qstring(matcher->group(number, groupStatus));
         };
-        auto interval = pattern.rule(group);
+        auto interval = each[index](group);
         if (!interval) continue;
         UErrorCode where = U_ZERO_ERROR;
         const int32_t start = matcher->start(where);
