@@ -17,7 +17,7 @@ constexpr double rankShare = 0.2;
 constexpr double sectionShare = 0.25;
 constexpr double documentShare = 0.15;
 
-double weightOf(const std::vector<bool>& flags, const std::vector<double>& weights) {
+double weightOf(const ItemFlags& flags, const std::vector<double>& weights) {
     double sum = 0;
     for (std::size_t index = 0; index < flags.size() && index < weights.size(); ++index)
         if (flags[index]) sum += weights[index];
@@ -30,7 +30,7 @@ class HeldByPlace {
 public:
     HeldByPlace(std::size_t places, std::size_t items) : items_(items), held_(places * items) {}
 
-    void add(std::size_t place, const std::vector<bool>& flags) {
+    void add(std::size_t place, const ItemFlags& flags) {
         for (std::size_t index = 0; index < flags.size() && index < items_; ++index)
             if (flags[index]) held_[place * items_ + index] = true;
     }
@@ -159,7 +159,7 @@ int rowsAbove(const std::vector<Candidate>& candidates, const std::vector<double
     for (const Candidate& candidate : candidates)
         best = std::min(best, candidate.score);
     const double everything =
-        sum > 0 ? weightOf(std::vector<bool>(weights.size(), true), weights) / sum : 0;
+        sum > 0 ? weightOf(ItemFlags(weights.size(), true), weights) / sum : 0;
     const double around = everything * sectionShare + everything * documentShare;
     const double unread = (best < 0 ? lastRead / best * rankShare : 0) + (everything + around);
     // Kept a little low, so that rounding can only send the question on to needsOf.
@@ -176,7 +176,7 @@ Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& r
               const std::vector<double>& weights, double sum, int limit,
               std::optional<double> lastRead) {
     const std::size_t items = weights.size();
-    const std::vector<bool> every(items, true);
+    const ItemFlags every(items, true);
     HeldByPlace sectionsLow(reader.sectionCount(), items);
     HeldByPlace sectionsHigh(reader.sectionCount(), items);
     HeldByPlace documentsLow(reader.documentCount(), items);
@@ -184,7 +184,7 @@ Needs needsOf(const std::vector<Candidate>& candidates, const CandidateReader& r
     double best = 0;
     for (const Candidate& candidate : candidates) {
         // While rows are left, any section or document may yet hold every item.
-        const std::vector<bool>& most = candidate.deferred || lastRead ? every : candidate.terms;
+        const ItemFlags& most = candidate.deferred || lastRead ? every : candidate.terms;
         sectionsLow.add(candidate.section, candidate.terms);
         sectionsHigh.add(candidate.section, most);
         documentsLow.add(candidate.documentPlace, candidate.terms);

@@ -42,20 +42,64 @@ std::string startsOf(const PassageSearch::Query& query);
 // places tell a text's terms too. Empty where the query's own expression is that already.
 QString itemsExpression(const PassageSearch::Query& query);
 
-inline std::vector<bool> heldFlags(std::int64_t held, std::size_t items) {
-    std::vector<bool> flags(items);
-    for (std::size_t index = 0; index < items; ++index)
-        flags[index] = (held >> index) & 1;
-    return flags;
+// One flag per item of a query: the first 64 in a word of bits, any beyond in a vector, so that
+// the flags of a question's thousands of candidates (nearly every question has a few items)
+// are made and copied without allocating.
+class ItemFlags {
+public:
+    ItemFlags() = default;
+    explicit ItemFlags(std::size_t size, bool value = false)
+        : size_(size), low_(value ? lowMask(size) : 0),
+          high_(size > lowCount ? size - lowCount : 0, value) {}
+    ItemFlags(const std::vector<bool>& flags) : ItemFlags(flags.size()) {
+        for (std::size_t index = 0; index < flags.size(); ++index)
+            if (flags[index]) set(index);
+    }
+    // The first `size` bits of `bits`, none past the word.
+    static ItemFlags ofBits(std::int64_t bits, std::size_t size) {
+        ItemFlags made(size);
+        made.low_ = std::uint64_t(bits) & lowMask(size);
+        return made;
+    }
+
+    std::size_t size() const { return size_; }
+    bool operator[](std::size_t index) const {
+        return index < lowCount ? (low_ >> index) & 1 : bool(high_[index - lowCount]);
+    }
+    void set(std::size_t index) {
+        if (index < lowCount)
+            low_ |= std::uint64_t(1) << index;
+        else
+            high_[index - lowCount] = true;
+    }
+    // Fewer flags drop the last; more come unset.
+    void resize(std::size_t size) {
+        size_ = size;
+        low_ &= lowMask(size);
+        high_.resize(size > lowCount ? size - lowCount : 0);
+    }
+
+private:
+    static constexpr std::size_t lowCount = 64;
+    static std::uint64_t lowMask(std::size_t size) {
+        return size >= lowCount ? ~std::uint64_t(0) : (std::uint64_t(1) << size) - 1;
+    }
+    std::size_t size_ = 0;
+    std::uint64_t low_ = 0;
+    std::vector<bool> high_;
+};
+
+inline ItemFlags heldFlags(std::int64_t held, std::size_t items) {
+    return ItemFlags::ofBits(held, items);
 }
 
 // What the ranking reads of one candidate row, as UTF-8 where it is text.
 struct CandidateRow {
     std::int64_t id = 0;
     std::int64_t documentKey = 0; // its id and title told to the reader by noteDocument
-    std::optional<std::string> heading;
+    std::size_t section = 0;      // its section's place, from sectionOf
     std::string text;                        // empty where not read
-    std::optional<std::vector<bool>> inText; // the items its text holds, where already known
+    std::optional<ItemFlags> inText; // the items its text holds, where already known
     double rank = 0;
     std::optional<std::int64_t> held;
     std::optional<std::int64_t> marks;
@@ -82,8 +126,8 @@ struct Candidate {
     // The places of its section and of its document among those read, in the order first read.
     std::size_t section = 0;
     std::size_t documentPlace = 0;
-    std::vector<bool> terms;  // held in its text or around it
-    std::vector<bool> inText; // held in its text itself
+    ItemFlags terms;  // held in its text or around it
+    ItemFlags inText; // held in its text itself
     int coverage = 0;
     double match = 0;
     double own = 0;
@@ -136,18 +180,21 @@ public:
     void reserve(std::size_t rows) {
         sections_.reserve(rows);
         around_.reserve(rows);
+        unmatched_.reserve(rows);
         titles_.reserve(qsizetype(rows));
         documents_.reserve(qsizetype(rows));
     }
 
     // One row as a candidate: which items the passage holds, in its text or around it. A row
-    // whose document id is no UUID is left out, as a hit could not be made of it.
-    std::optional<Candidate> of(const CandidateRow& row) {
+    // whose document id is no UUID is left out, as a hit could not be made of it. What the row
+    // holds is taken, not copied.
+    std::optional<Candidate> of(CandidateRow&& row) {
+        if (matchedSections_ < around_.size()) matchSections();
         Candidate candidate;
         candidate.id = row.id;
         candidate.document = row.documentKey;
-        candidate.section = sectionOf(row);
-        const std::optional<std::vector<bool>>& around = around_[candidate.section];
+        candidate.section = row.section;
+        const std::optional<ItemFlags>& around = around_[candidate.section];
         if (!around) return std::nullopt;
         candidate.documentPlace = documentPlaceOf(candidate.document);
         candidate.held = heldOf(row.id, row.held);
@@ -155,10 +202,10 @@ public:
         candidate.deferred = row.deferred;
         candidate.isLong = row.isLong;
         if (candidate.deferred)
-            hold(candidate, std::vector<bool>(items_));
+            hold(candidate, ItemFlags(items_));
         else
-            hold(candidate,
-                 row.inText ? *row.inText : inText(candidate.held, candidate.marks, row.text));
+            hold(candidate, row.inText ? std::move(*row.inText)
+                                       : inText(candidate.held, candidate.marks, row.text));
         candidate.score = row.rank;
         return candidate;
     }
@@ -189,9 +236,9 @@ public:
 
     // Where the index's words are the matcher's, its places tell what the text holds; any other
     // text is matched again. The marks tell it without the text, which is then not read.
-    std::vector<bool> inText(const std::optional<std::int64_t>& held,
+    ItemFlags inText(const std::optional<std::int64_t>& held,
                              const std::optional<std::int64_t>& marks, std::string_view text) {
-        if (std::optional<std::vector<bool>> told = toldByIndex(held, marks, text)) return *told;
+        if (std::optional<ItemFlags> told = toldByIndex(held, marks, text)) return *told;
         return matcher_.found(textOf(text));
     }
 
@@ -203,11 +250,26 @@ public:
     }
     bool knowsDocument(std::int64_t key) const { return titles_.contains(key); }
 
+    // The place of a row's section: its document and its heading as stored, found by a view of
+    // it while SQLite holds the row (none reads as empty; the first row of a section tells
+    // whether it has one). Its title and heading are matched once the document's title is told,
+    // before a candidate of it is made.
+    std::size_t sectionOf(std::int64_t document, std::optional<std::string_view> heading) {
+        const std::string_view stored = heading.value_or(std::string_view());
+        if (auto known = sections_.find(std::pair(document, stored)); known != sections_.end())
+            return known->second;
+        const auto made =
+            sections_.emplace(RankingSectionKey(document, std::string(stored)), around_.size());
+        around_.emplace_back();
+        unmatched_.push_back({&made.first->first, heading.has_value()});
+        return around_.size() - 1;
+    }
+
     std::size_t sectionCount() const { return around_.size(); }
     std::size_t documentCount() const { return std::size_t(documents_.size()); }
 
 private:
-    std::optional<std::vector<bool>> toldByIndex(const std::optional<std::int64_t>& held,
+    std::optional<ItemFlags> toldByIndex(const std::optional<std::int64_t>& held,
                                                  const std::optional<std::int64_t>& marks,
                                                  std::string_view text) const {
         if (indexTells_ && held &&
@@ -216,31 +278,29 @@ private:
         return std::nullopt;
     }
 
-    void hold(Candidate& candidate, std::vector<bool> inText) {
-        const std::vector<bool>& around = *around_[candidate.section];
+    void hold(Candidate& candidate, ItemFlags inText) {
+        const ItemFlags& around = *around_[candidate.section];
         candidate.inText = std::move(inText);
         candidate.inText.resize(std::min(candidate.inText.size(), around.size()));
         candidate.terms = candidate.inText;
         candidate.coverage = 0;
         for (std::size_t index = 0; index < candidate.terms.size(); ++index) {
             if (!candidate.terms[index] && !around[index]) continue;
-            candidate.terms[index] = true;
+            candidate.terms.set(index);
             ++candidate.coverage;
         }
     }
 
-    // The place of the row's section; its title and heading are matched when it is first read.
-    std::size_t sectionOf(const CandidateRow& row) {
-        const std::string_view stored = row.heading ? std::string_view(*row.heading) : std::string_view();
-        if (auto known = sections_.find(std::pair(row.documentKey, stored)); known != sections_.end())
-            return known->second;
-        std::optional<std::vector<bool>> flags;
-        if (const std::optional<QString>& title = titles_[row.documentKey])
-            flags = matcher_.found(row.heading ? *title + QLatin1Char(' ') + textOf(*row.heading)
-                                               : *title);
-        around_.push_back(std::move(flags));
-        sections_.emplace(RankingSectionKey(row.documentKey, stored), around_.size() - 1);
-        return around_.size() - 1;
+    // What the title and heading of each section found since the last call hold.
+    void matchSections() {
+        for (; matchedSections_ < around_.size(); ++matchedSections_) {
+            const Unmatched& section = unmatched_[matchedSections_];
+            const auto title = titles_.constFind(section.key->first);
+            if (title != titles_.cend() && *title)
+                around_[matchedSections_] = matcher_.found(
+                    section.hasHeading ? **title + QLatin1Char(' ') + textOf(section.key->second)
+                                       : **title);
+        }
     }
 
     std::size_t documentPlaceOf(std::int64_t document) {
@@ -259,7 +319,15 @@ private:
     std::unordered_map<RankingSectionKey, std::size_t, RankingSectionHash, RankingSectionEqual> sections_;
     // By section place: what its title and heading hold; absent when its document cannot be a
     // hit.
-    std::vector<std::optional<std::vector<bool>>> around_;
+    std::vector<std::optional<ItemFlags>> around_;
+    // By section place: its key, and whether its first row had a heading; those from
+    // `matchedSections_` on are not matched yet.
+    struct Unmatched {
+        const RankingSectionKey* key;
+        bool hasHeading;
+    };
+    std::vector<Unmatched> unmatched_;
+    std::size_t matchedSections_ = 0;
     QHash<std::int64_t, std::size_t> documents_;
     // By document key: its title, or none where its id is no UUID.
     QHash<std::int64_t, std::optional<QString>> titles_;

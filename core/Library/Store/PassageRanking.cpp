@@ -16,6 +16,7 @@
 #include <numeric>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 
 namespace lumera {
 
@@ -83,17 +84,17 @@ bool countsItsPhrase(const PassageSearch::Query& query) {
            query.fts == PassageSearch::ftsString(query.phrases.front());
 }
 
-std::optional<std::string> optionalUtf8(const Row& row, int column) {
+std::optional<std::string_view> optionalUtf8(const Row& row, int column) {
     if (row.isNull(column)) return std::nullopt;
-    return std::string(row.utf8(column));
+    return row.utf8(column);
 }
 
-// A row of the statement of candidates.
-CandidateRow candidateRowOf(const Row& row) {
+// A row of the statement of candidates, its document told to `reader` already.
+CandidateRow candidateRowOf(const Row& row, CandidateReader& reader) {
     CandidateRow made;
     made.id = row.integer(0);
     made.documentKey = row.integer(1);
-    made.heading = optionalUtf8(row, 4);
+    made.section = reader.sectionOf(made.documentKey, optionalUtf8(row, 4));
     made.text = row.utf8(5);
     made.rank = row.real(rankColumn);
     if (!row.isNull(heldColumn)) made.held = row.integer(heldColumn);
@@ -175,21 +176,28 @@ std::string matchesStatement() {
            std::to_string(longText) + ") FROM passages_fts WHERE passages_fts MATCH ?";
 }
 
-// The candidate columns of the passages whose row ids are the JSON array ?1, in its order, their
-// texts in column 5 where every text is matched: then the bytes ?2 hold a letter for each, "l"
-// where its text is long and left unread until the ranking needs it (bytes, so that each is
-// found by its place without counting characters from the start). Where the index tells what a
+// What the ranking reads of the passages whose row ids are the JSON array ?1, in its order (their
+// documents are read apart, once each): id, document key, heading, text and marks, their texts
+// in column 3 where every text is matched: then the bytes ?2 hold a letter for each, "l" where
+// its text is long and left unread until the ranking needs it (bytes, so that each is found by
+// its place without counting characters from the start). Where the index tells what a
 // text holds, its marks tell which texts are read after all, in a statement of their own: most
 // are not, and weighing each row's marks in the statement cost as much as reading the row.
 std::string lookupStatement(bool everyTextMatched) {
-    return std::string(candidateColumns) +
+    return std::string("SELECT passages.id, passages.document_key, passages.heading, ") +
            (everyTextMatched ? "CASE WHEN substr(?2, wanted.key + 1, 1) = x'73' THEN (SELECT c1 FROM "
                                "passages_fts_content WHERE id = passages.id) END"
                              : "NULL") +
            ", passages.text_marks\nFROM json_each(?1) AS wanted\n"
-           "CROSS JOIN passages ON passages.id = wanted.value\n"
-           "CROSS JOIN documents ON documents.key = passages.document_key";
+           "CROSS JOIN passages ON passages.id = wanted.value";
 }
+
+// The ids and titles of the documents whose keys are the JSON array ?1: a third of a common
+// question's candidates are further passages of a document already read, whose row a join
+// looked up again for each.
+constexpr const char* documentsStatement =
+    "SELECT documents.key, documents.id, documents.title FROM json_each(?1) AS wanted\n"
+    "CROSS JOIN documents ON documents.key = wanted.value";
 
 // The texts of the passages whose row ids are the JSON array ?1, in its order.
 constexpr const char* textsStatement =
@@ -326,6 +334,7 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
     std::vector<std::optional<CandidateRow>> rows;
     std::vector<std::int64_t> ids;
     std::vector<std::size_t> textsWanted; // by place in `byId`
+    std::vector<std::int64_t> unknown;    // keys of documents not read yet
     for (std::size_t from = 0, to = std::min(taken, nextCheck); from < taken;) {
         byId.clear();
         for (std::size_t place = from; place < to; ++place)
@@ -352,10 +361,9 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
             CandidateRow& made = rows[place - from].emplace();
             made.id = id;
             made.documentKey = row.integer(1);
-            if (!reader.knowsDocument(made.documentKey))
-                reader.noteDocument(made.documentKey, row.utf8(2), row.utf8(3));
-            made.heading = optionalUtf8(row, 4);
-            if (!row.isNull(6)) made.marks = row.integer(6);
+            if (!reader.knowsDocument(made.documentKey)) unknown.push_back(made.documentKey);
+            made.section = reader.sectionOf(made.documentKey, optionalUtf8(row, 2));
+            if (!row.isNull(4)) made.marks = row.integer(4);
             made.rank = match.rank;
             made.held = match.held;
             const bool wanted = needsText(made.marks);
@@ -367,9 +375,18 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
                 return true;
             }
             // Matched here, where its text is still SQLite's.
-            made.inText = reader.inText(reader.heldOf(id, match.held), made.marks, row.utf8(5));
+            made.inText = reader.inText(reader.heldOf(id, match.held), made.marks, row.utf8(3));
             return true;
         });
+        if (!unknown.empty()) {
+            std::sort(unknown.begin(), unknown.end());
+            unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+            database.each(documentsStatement, {Value::text(idsArray(unknown))}, [&](const Row& row) {
+                reader.noteDocument(row.integer(0), row.utf8(1), row.utf8(2));
+                return true;
+            });
+            unknown.clear();
+        }
         if (!textsWanted.empty()) {
             ids.clear();
             for (std::size_t wanted : textsWanted)
@@ -387,10 +404,11 @@ void readBestMatches(SQLiteDatabase& database, const PassageSearch::Query& query
                 return true;
             });
         }
-        for (const std::optional<CandidateRow>& row : rows) {
-            if (!row) continue;
+        for (std::optional<CandidateRow>& row : rows) {
+            // A passage stands with its document; a join would have dropped one without.
+            if (!row || !reader.knowsDocument(row->documentKey)) continue;
             matched = true;
-            if (std::optional<Candidate> candidate = reader.of(*row))
+            if (std::optional<Candidate> candidate = reader.of(std::move(*row)))
                 candidates.push_back(std::move(*candidate));
         }
         std::size_t following = std::min(taken, to * 2);
@@ -658,7 +676,7 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
                     if (!phraseMatches && !row.isNull(matchesColumn))
                         phraseMatches = double(row.integer(matchesColumn));
                     reader.noteDocument(row.integer(1), row.utf8(2), row.utf8(3));
-                    if (std::optional<Candidate> candidate = reader.of(candidateRowOf(row)))
+                    if (std::optional<Candidate> candidate = reader.of(candidateRowOf(row, reader)))
                         candidates.push_back(std::move(*candidate));
                     if (!ranked || candidates.size() < nextCheck) return true;
                     nextCheck *= 2;

@@ -185,12 +185,17 @@ TEST_F(PassageRanking, EveryHitHoldsWhatTheMatcherFindsInAndAroundIt) {
     Query twoPhrases;
     twoPhrases.phrases = {"culture", "readers"};
     twoPhrases.fts = "\"culture\" AND \"readers\"";
+    // More items than a word of flags holds, the held ones past it.
+    std::vector<QString> many;
+    for (int index = 0; index < 64; ++index)
+        many.push_back(QString("absent%1").arg(index));
+    many.insert(many.end(), {"readers", "culture", "river"});
     for (const Query& query :
          {terms({"reading", "caf\u00e9"}), terms({"read", "mp3"}), terms({"ies", "sky"}),
           terms({"e-mail", "arrive"}), terms({"reader", "culture"}), terms({"reader", "strasse"}),
           terms({"ox", "an"}), terms({"file", "readers"}), terms({"cafe", "naive"}), terms({"river delta", "readers"}),
           phrase,
-          mixed, mixedTerms, twoPhrases}) {
+          mixed, mixedTerms, twoPhrases, terms(many)}) {
         const auto weights = library->termWeights(query).weights;
         const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
         const auto hits = library->passagesAndAbsent(query, Scope::library, 20).hits;
