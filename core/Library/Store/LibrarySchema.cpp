@@ -1,6 +1,7 @@
 #include "Library/Store/LibrarySchema.h"
 
 #include "Library/Store/LibraryBackups.h"
+#include "Library/Store/LibrarySchemaStatements.h"
 #include "Library/Store/LibrarySchemaSteps.h"
 #include "Library/Store/LibraryStoreError.h"
 #include "Library/Store/SQLiteDatabase.h"
@@ -75,41 +76,10 @@ void migrate(SQLiteDatabase& database, const LibraryBackups* backups,
 
 } // namespace lumera::LibrarySchema
 
-namespace lumera::LibrarySchema {
+namespace lumera::LibrarySchemaSteps {
 
-std::vector<Step> migrations(const Clock& now) {
-    using namespace LibrarySchemaSteps;
-    return {step1,
-            step2,
-            step3,
-            step4,
-            step5,
-            step6,
-            step7,
-            step8,
-            step9,
-            step10,
-            step11,
-            step12,
-            step13,
-            step14,
-            step15,
-            step16,
-            step17,
-            step18,
-            step19,
-            step20,
-            step21,
-            step22,
-            [now](SQLiteDatabase& db) { step23(db, now); },
-            step24,
-            step25,
-            step26,
-            step27,
-            step28,
-            step29,
-            step30,
-            step31};
+void current(SQLiteDatabase& db) {
+    LibrarySchema::make(db, LibrarySchema::made());
 }
 
-} // namespace lumera::LibrarySchema
+} // namespace lumera::LibrarySchemaSteps

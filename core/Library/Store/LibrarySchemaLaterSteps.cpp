@@ -1,6 +1,7 @@
-// Schema steps 15 to 31.
+// Schema steps 15 to 31, and the list of them all.
 #include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
+#include "Library/Store/LibrarySchema.h"
 #include "Library/Store/LibrarySchemaSteps.h"
 #include "Library/Store/SQLiteDatabase.h"
 
@@ -309,3 +310,42 @@ END;
 }
 
 } // namespace lumera::LibrarySchemaSteps
+
+namespace lumera::LibrarySchema {
+
+std::vector<Step> migrations(const Clock& now) {
+    using namespace LibrarySchemaSteps;
+    return {step1,
+            step2,
+            step3,
+            step4,
+            step5,
+            step6,
+            step7,
+            step8,
+            step9,
+            step10,
+            step11,
+            step12,
+            step13,
+            step14,
+            step15,
+            step16,
+            step17,
+            step18,
+            step19,
+            step20,
+            step21,
+            step22,
+            [now](SQLiteDatabase& db) { step23(db, now); },
+            step24,
+            step25,
+            step26,
+            step27,
+            step28,
+            step29,
+            step30,
+            step31};
+}
+
+} // namespace lumera::LibrarySchema

@@ -43,7 +43,8 @@ void step29(SQLiteDatabase& db);
 void step30(SQLiteDatabase& db);
 void step31(SQLiteDatabase& db);
 
-// What the steps make of a new file, made at once.
+// What the steps make of a new file, made at once from the statements the build took from
+// them (LibrarySchema::made).
 void current(SQLiteDatabase& db);
 
 // Shared by steps 7 and 17: turns on FTS5 secure-delete where the SQLite in use has it.

@@ -3,6 +3,7 @@
 #include "Library/Search/PassageHeldTerms.h"
 #include "Library/Store/LibraryDatabase.h"
 #include "Library/Store/LibrarySchema.h"
+#include "Library/Store/LibrarySchemaStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,14 @@ TEST_F(LibraryDatabaseTest, ANewLibraryHoldsWhatTheStepsMakeOfOne) {
     };
     SQLiteDatabase made(path()), walked(stepped);
     EXPECT_EQ(schema(made), schema(walked));
+    // The schema in the order the steps made it, and every row, the full-text tables' own
+    // storage included.
+    EXPECT_EQ(LibrarySchema::contents(made), LibrarySchema::contents(walked));
+    // The statements the build took: a tool gone stale made others than the steps give now.
+    const LibrarySchema::Statements now = LibrarySchema::statementsOf(walked);
+    EXPECT_EQ(LibrarySchema::made().schema, now.schema);
+    EXPECT_EQ(LibrarySchema::made().options, now.options);
+    EXPECT_EQ(LibrarySchema::made().rows, now.rows);
 }
 
 TEST_F(LibraryDatabaseTest, CurrentFileReopensWithoutStepsOrCopies) {
