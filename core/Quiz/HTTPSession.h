@@ -12,7 +12,8 @@
 namespace lumera {
 
 // The HTTPS client model calls go through: one blocking exchange at a time per call, from a
-// worker thread, over libcurl. Transport failures come back as TransportError.
+// worker thread, over libcurl in the HTTPS module (loaded with the first exchange). Transport
+// failures come back as TransportError, one that says so when the module does not load.
 class HTTPSession {
 public:
     // A reply body past this is a failed exchange, never kept whole.

@@ -1,6 +1,7 @@
 #include "Speech/EspeakEngine.h"
 
-#include <espeak-ng/speak_lib.h>
+#include "Platform/Modules.h"
+#include "Speech/SpeechModule.h"
 
 namespace lumera::EspeakEngine {
 
@@ -9,14 +10,14 @@ std::mutex& lock() {
     return engine;
 }
 
+SpeechModule* module() {
+    static SpeechModule* const loaded = Modules::load<SpeechModule>(LUMERA_SPEECH_MODULE, "speech");
+    return loaded;
+}
+
 int start() {
-    static const int sampleRate = [] {
-        // Sound comes back in pieces of 40 ms, so that the first is heard soon after the start.
-        const int rate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 40, nullptr, espeakINITIALIZE_DONT_EXIT);
-        return rate > 0 ? rate : 0;
-    }();
-    return sampleRate;
+    SpeechModule* speech = module();
+    return speech ? speech->start() : 0;
 }
 
 } // namespace lumera::EspeakEngine

@@ -1,15 +1,15 @@
 #include "Speech/EspeakSpeech.h"
 
 #include "Speech/EspeakEngine.h"
+#include "Speech/SpeechModule.h"
 
 #include <algorithm>
-#include <espeak-ng/speak_lib.h>
 
 namespace lumera {
 
 namespace {
 
-// What one synthesis collects; reached from the engine's callback through user_data.
+// What one synthesis collects from the pieces of sound the module hands over.
 struct Collector {
     SpokenText spoken;
     const QString* text = nullptr;
@@ -30,9 +30,6 @@ struct Collector {
 // espeak-ng's own default voice, spoken when none is named.
 constexpr const char* defaultVoice = "en";
 
-// The synthesis under way; set and cleared with the engine lock held.
-Collector* current = nullptr;
-
 std::vector<qsizetype> codePointOffsets(const QString& text) {
     std::vector<qsizetype> offsets;
     offsets.reserve(std::size_t(text.size()) + 1);
@@ -44,29 +41,23 @@ std::vector<qsizetype> codePointOffsets(const QString& text) {
     return offsets;
 }
 
-int collect(short* wav, int count, espeak_EVENT* events) {
-    Collector* collector = current;
-    if (!collector) return 0;
-    for (espeak_EVENT* event = events; event && event->type != espeakEVENT_LIST_TERMINATED;
-         ++event) {
+bool collect(Collector& collector, const std::int16_t* wav, int count, const std::vector<SpeechModule::Word>& words) {
+    for (const SpeechModule::Word& event : words) {
         // espeak-ng sometimes adds an empty word at position 0 after reading out a symbol
         // (an emoji, say); it names no word of the text.
-        if (event->type != espeakEVENT_WORD || event->text_position < 1 || event->length < 1)
-            continue;
-        const SpokenText::Word word{collector->range(event->text_position, event->length),
-                              double(event->audio_position) / 1000.0};
+        if (event.position < 1 || event.length < 1) continue;
+        const SpokenText::Word word{collector.range(event.position, event.length), double(event.audioMs) / 1000.0};
         // Reading out a symbol's name, espeak-ng places the name's later words on the space
         // after the symbol: they name no word of the text.
-        if (QStringView(*collector->text).mid(word.range.location, word.range.length).trimmed().isEmpty())
+        if (QStringView(*collector.text).mid(word.range.location, word.range.length).trimmed().isEmpty())
             continue;
-        collector->spoken.words.push_back(word);
-        if (*collector->onWord) (*collector->onWord)(word);
+        collector.spoken.words.push_back(word);
+        if (*collector.onWord) (*collector.onWord)(word);
     }
-    if (!wav || count <= 0) return 0;
-    if (*collector->onSamples)
-        return (*collector->onSamples)(wav, std::size_t(count)) ? 0 : 1; // 1 ends synthesis
-    collector->spoken.samples.insert(collector->spoken.samples.end(), wav, wav + count);
-    return 0; // go on
+    if (!wav || count <= 0) return true;
+    if (*collector.onSamples) return (*collector.onSamples)(wav, std::size_t(count));
+    collector.spoken.samples.insert(collector.spoken.samples.end(), wav, wav + count);
+    return true;
 }
 
 } // namespace
@@ -82,8 +73,9 @@ std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString
     std::lock_guard guard(EspeakEngine::lock());
     const int sampleRate = EspeakEngine::start();
     if (sampleRate == 0) return std::nullopt;
+    SpeechModule* speech = EspeakEngine::module();
     const QByteArray name = voice.isEmpty() ? QByteArray(defaultVoice) : voice.toUtf8();
-    if (espeak_SetVoiceByName(name.constData()) != EE_OK) return std::nullopt;
+    if (!speech->setVoice(name.constData())) return std::nullopt;
 
     Collector collector;
     collector.spoken.sampleRate = sampleRate;
@@ -91,13 +83,11 @@ std::optional<SpokenText> EspeakSpeech::speak(const QString& text, const QString
     collector.unitOfCodePoint = codePointOffsets(text);
     collector.onWord = &onWord;
     collector.onSamples = &onSamples;
-    const QByteArray bytes = text.toUtf8();
-    espeak_SetSynthCallback(collect);
-    current = &collector;
-    const espeak_ERROR result = espeak_Synth(bytes.constData(), std::size_t(bytes.size()) + 1, 0,
-                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    current = nullptr;
-    if (result != EE_OK) return std::nullopt;
+    const bool spoken = speech->synthesize(text.toStdString(), [&](const std::int16_t* wav, int count,
+                                                                   const std::vector<SpeechModule::Word>& words) {
+        return collect(collector, wav, count, words);
+    });
+    if (!spoken) return std::nullopt;
     return std::move(collector.spoken);
 }
 

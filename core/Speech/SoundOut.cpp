@@ -1,7 +1,9 @@
 #include "Speech/SoundOut.h"
 
+#include "Speech/EspeakEngine.h"
+#include "Speech/SpeechModule.h"
+
 #include <chrono>
-#include <pulse/simple.h>
 #include <thread>
 
 namespace lumera {
@@ -25,24 +27,18 @@ public:
     void discard() override {}
 };
 
-// The sound server through its simple blocking stream, opened again when the rate changes.
-// A small buffer keeps the words told close to the words heard.
+// The sound server through the speech module's blocking stream, opened again when the rate
+// changes.
 class SoundServer : public SoundOut {
 public:
-    ~SoundServer() override { close(); }
-
     bool open(int rate) {
         if (stream_ && rate_ == rate)
             return true;
         if (unreachable_)
             return false;
         close();
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(rate), 1};
-        const uint32_t tenth = uint32_t(rate / 10 * 2);
-        const pa_buffer_attr buffer{uint32_t(-1), tenth, uint32_t(-1), uint32_t(-1), uint32_t(-1)};
-        int error = 0;
-        stream_ = pa_simple_new(nullptr, "Lumera", PA_STREAM_PLAYBACK, nullptr, "Read aloud", &spec,
-                                nullptr, &buffer, &error);
+        SpeechModule* speech = EspeakEngine::module();
+        stream_ = speech ? speech->open(rate) : nullptr;
         rate_ = stream_ ? rate : 0;
         // Without a server, asking again for every sentence would only add delays.
         unreachable_ = stream_ == nullptr;
@@ -54,39 +50,28 @@ public:
             fallback_.play(samples, count, rate);
             return;
         }
-        int error = 0;
-        if (pa_simple_write(stream_, samples, count * sizeof(qint16), &error) < 0) {
+        if (!stream_->write(samples, count)) {
             close();
             fallback_.play(samples, count, rate);
         }
     }
     void drain() override {
-        int error = 0;
         if (stream_)
-            pa_simple_drain(stream_, &error);
+            stream_->drain();
     }
     void discard() override {
-        int error = 0;
         if (stream_)
-            pa_simple_flush(stream_, &error);
+            stream_->flush();
     }
-    double unheard() override {
-        int error = 0;
-        if (!stream_)
-            return 0;
-        const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
-        return latency == pa_usec_t(-1) ? 0 : double(latency) / 1e6;
-    }
+    double unheard() override { return stream_ ? double(stream_->latency()) / 1e6 : 0; }
 
 private:
     void close() {
-        if (stream_)
-            pa_simple_free(stream_);
-        stream_ = nullptr;
+        stream_.reset();
         rate_ = 0;
     }
 
-    pa_simple* stream_ = nullptr;
+    std::unique_ptr<SpeechModule::Stream> stream_;
     int rate_ = 0;
     bool unreachable_ = false;
     PacedSilence fallback_;

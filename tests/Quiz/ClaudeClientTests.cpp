@@ -2,6 +2,7 @@
 #include "Quiz/ModelError.h"
 #include "Quiz/TransportError.h"
 #include "QuizTestSupport.h"
+#include "support/MappedLibraries.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -71,6 +72,19 @@ Json bodyOf(const QByteArray& request) {
 }
 
 } // namespace
+
+// The HTTPS client's libraries come with the first request, not with the program's start.
+TEST(ClaudeClient, NetworkClientLoadsWithTheFirstRequest) {
+    LUMERA_IN_FRESH_PROCESS([] {
+        bool passed = true;
+        for (const char* library : {"lumera-http.so", "libcurl.so"})
+            passed &= test::expectMapped(library, false, "before a request");
+        passed &= exchange({{200, {}, good}}).text == "answer: salt";
+        for (const char* library : {"lumera-http.so", "libcurl.so"})
+            passed &= test::expectMapped(library, true, "after a request");
+        return passed;
+    });
+}
 
 TEST(ClaudeClient, SendsOnePostWithTheKeyInAHeaderAndTheRequestAsBody) {
     ScriptedServer server({{200, {}, good}});

@@ -2,6 +2,8 @@
 #include "Speech/EspeakVoices.h"
 #include "Speech/VoicePick.h"
 
+#include "support/MappedLibraries.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,21 @@ QStringList spokenWords(const QString& text, const SpokenText& spoken) {
 }
 
 } // namespace
+
+// espeak-ng comes with the first text spoken, not with the program's start.
+TEST(EspeakSpeechTests, speechLoadsWithTheFirstTextSpoken) {
+    LUMERA_IN_FRESH_PROCESS([] {
+        bool passed = true;
+        for (const char* library : {"lumera-speech.so", "libespeak-ng.so"})
+            passed &= test::expectMapped(library, false, "before anything is spoken");
+        const auto spoken = EspeakSpeech::speak(QStringLiteral("Hello there"));
+        passed &= spoken && !spoken->samples.empty() && spokenWords(QStringLiteral("Hello there"), *spoken) ==
+                                                        QStringList({"Hello", "there"});
+        for (const char* library : {"lumera-speech.so", "libespeak-ng.so"})
+            passed &= test::expectMapped(library, true, "after a text is spoken");
+        return passed;
+    });
+}
 
 TEST(EspeakSpeechTests, wordPositionsAreUtf16OffsetsOfTheSpokenText) {
     const struct {

@@ -2,11 +2,9 @@
 
 #include "Import/PDF/PDFDocument.h"
 #include "Import/PDF/PDFLayout.h"
+#include "Import/PDF/TextRecognition.h"
 #include "Platform/LanguageGuess.h"
-
-#include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include "Platform/Modules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,55 +46,16 @@ Image halved(const Image& image) {
     return half;
 }
 
-struct TessEnd {
-    void operator()(tesseract::TessBaseAPI* api) const {
-        api->End();
-        delete api;
-    }
-};
-using Recognizer = std::unique_ptr<tesseract::TessBaseAPI, TessEnd>;
-
-// Loaded recognizers a thread keeps at most: each language of each level is a model of its own,
-// English and one other at both levels.
-constexpr std::size_t mostLoaded = 4;
-
-// Loading the model takes longer than reading a page, so each thread keeps the recognizers it
-// has loaded, one per level and language; a recognizer is never shared between threads.
-// None when the language is not installed.
-tesseract::TessBaseAPI* loadedRecognizer(bool fast, const std::string& language) {
-    thread_local std::map<std::pair<bool, std::string>, Recognizer> loaded;
-    const auto key = std::pair{fast, language};
-    if (const auto found = loaded.find(key); found != loaded.end()) return found->second.get();
-    Recognizer made(new tesseract::TessBaseAPI);
-    // The dictionaries are the recognizer's language correction; they load only at start.
-    std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
-    std::vector<std::string> values(2, fast ? "0" : "1");
-    if (made->Init(nullptr, language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0)
-        return nullptr;
-    made->SetPageSegMode(tesseract::PSM_AUTO);
-    if (loaded.size() >= mostLoaded) loaded.clear();
-    return loaded.emplace(key, std::move(made)).first->second.get();
+// The recognizer's module, loaded the first time a page needs it.
+TextRecognition& recognition() {
+    static TextRecognition* const loaded = Modules::load<TextRecognition>(LUMERA_OCR_MODULE, "text recognition");
+    if (!loaded) throw Failure("Text recognition could not be loaded");
+    return *loaded;
 }
 
-tesseract::TessBaseAPI* recognizer(bool fast, const std::string& language) {
-    if (tesseract::TessBaseAPI* api = loadedRecognizer(fast, language)) return api;
-    if (tesseract::TessBaseAPI* api = loadedRecognizer(fast, englishLanguage)) return api;
-    throw Failure("Text recognition is not installed");
-}
-
-// The recognizer's script detection; none when its data is not installed.
-tesseract::TessBaseAPI* scriptDetector() {
-    thread_local Recognizer loaded;
-    thread_local bool tried = false;
-    if (!tried) {
-        tried = true;
-        Recognizer made(new tesseract::TessBaseAPI);
-        if (made->Init(nullptr, "osd", tesseract::OEM_DEFAULT) == 0) {
-            made->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-            loaded = std::move(made);
-        }
-    }
-    return loaded.get();
+TextRecognition::Bitmap bitmapOf(const Image& image, double pixelsPerInch) {
+    return {image.pixels.data(), image.width, image.height,
+            pixelsPerInch > 0 ? int(std::lround(pixelsPerInch)) : 0};
 }
 
 // The language a page of each script is first read in: the most read language written in it
@@ -159,21 +118,12 @@ constexpr float sureScript = 2;
 // The script the recognizer's own detection finds in `area` of a page; none when it cannot
 // tell.
 std::optional<FoundScript> script(const Image& image, const QRect& area) {
-    tesseract::TessBaseAPI* api = scriptDetector();
-    if (!api || area.isEmpty()) return std::nullopt;
-    struct Cleared {
-        tesseract::TessBaseAPI* api;
-        ~Cleared() { api->Clear(); }
-    } cleared{api};
-    api->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
-    if (image.pixelsPerInch > 0) api->SetSourceResolution(int(std::lround(image.pixelsPerInch)));
-    api->SetRectangle(area.left(), area.top(), area.width(), area.height());
-    int degrees = 0;
-    float orientationConfidence = 0, scriptConfidence = 0;
-    const char* name = nullptr;
-    if (!api->DetectOrientationScript(&degrees, &orientationConfidence, &name, &scriptConfidence) || !name)
+    if (area.isEmpty()) return std::nullopt;
+    FoundScript found;
+    if (!recognition().script(bitmapOf(image, image.pixelsPerInch), area.left(), area.top(), area.width(),
+                              area.height(), found.name, found.confidence))
         return std::nullopt;
-    return FoundScript{std::string(name), scriptConfidence};
+    return found;
 }
 
 // The language CLD2 finds in what was read, when it is written in `script`.
@@ -223,37 +173,22 @@ struct Recognized {
 
 Recognized recognized(const Image& image, bool fast, const std::string& language) {
     if (!validImage(image)) return {};
-    tesseract::TessBaseAPI* api = recognizer(fast, language);
-    // Pages are read in parallel by the workers already; tesseract's own threads would only
-    // spin against them and against every other busy core. No other part of the program
-    // runs OpenMP regions.
-    omp_set_max_active_levels(0);
-    // What one page leaves behind is not carried over to the next.
-    struct Cleared {
-        tesseract::TessBaseAPI* api;
-        ~Cleared() { api->Clear(); }
-    } cleared{api};
     const Image half = fast ? halved(image) : Image();
     const Image& read = fast ? half : image;
-    api->SetImage(read.pixels.data(), read.width, read.height, 1, read.width);
-    if (image.pixelsPerInch > 0)
-        api->SetSourceResolution(int(std::lround(fast ? image.pixelsPerInch / 2 : image.pixelsPerInch)));
-    if (api->Recognize(nullptr) != 0) throw Failure("Text recognition failed");
-
+    std::vector<TextRecognition::Line> lines;
     Recognized found;
-    std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-    if (!it) return found;
+    const TextRecognition::Outcome outcome =
+        recognition().recognize(bitmapOf(read, fast ? image.pixelsPerInch / 2 : image.pixelsPerInch), fast,
+                                language, lines, found.confidence);
+    if (outcome == TextRecognition::Outcome::notInstalled) throw Failure("Text recognition is not installed");
+    if (outcome == TextRecognition::Outcome::failed) throw Failure("Text recognition failed");
     const double w = read.width, h = read.height;
-    do {
-        std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        if (!utf8) continue;
-        const QString text = trimmedFragment(QString::fromUtf8(utf8.get()));
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (text.isEmpty() || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
-        found.observations.push_back(
-            {text, QRectF(left / w, 1 - bottom / h, (right - left) / w, (bottom - top) / h)});
-    } while (it->Next(tesseract::RIL_TEXTLINE));
-    found.confidence = api->MeanTextConf();
+    for (const TextRecognition::Line& line : lines) {
+        const QString text = trimmedFragment(QString::fromStdString(line.text));
+        if (text.isEmpty()) continue;
+        found.observations.push_back({text, QRectF(line.left / w, 1 - line.bottom / h, (line.right - line.left) / w,
+                                                   (line.bottom - line.top) / h)});
+    }
     return found;
 }
 

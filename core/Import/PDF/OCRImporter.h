@@ -18,7 +18,9 @@ namespace lumera {
 class PDFDocument;
 
 // Text recognition of pages that are pictures of text: a page drawn into a grey bitmap, the
-// bitmap read by tesseract, the fragments laid out as plain lines with paragraph breaks.
+// bitmap read by tesseract (in its module, loaded with the first such page: TextRecognition.h),
+// the fragments laid out as plain lines with paragraph breaks. A module that does not load is
+// a Failure, as a recognizer that is not installed.
 //
 // Tesseract has no "fast" and "accurate" levels of its own; they map to:
 //   fast      the bitmap at half size, without the dictionaries (a quick look whether the

@@ -2,6 +2,7 @@
 #include "Import/PDF/PDFDocument.h"
 #include "PDFTestDocuments.h"
 #include "PDFTestFiles.h"
+#include "support/MappedLibraries.h"
 
 #include <QRegularExpression>
 #include <cstdio>
@@ -106,6 +107,22 @@ TEST(OCRImporterTests, LayoutSizes) {
     EXPECT_DOUBLE_EQ(lines[3].size, 13);
     EXPECT_DOUBLE_EQ(lines[4].size, 13);
     EXPECT_DOUBLE_EQ(lines[5].size, 13);  // within 35%
+}
+
+// A start that reads a PDF with a text layer maps none of the recognizer's libraries: they
+// come with the first page that is a picture of text.
+TEST(OCRImporterTests, RecognizerLoadsWithTheFirstPictureOfText) {
+    LUMERA_IN_FRESH_PROCESS([] {
+        bool passed = !PDFImporter::blocks(fixtures + "typeset/groff-embedded.pdf", true).empty();
+        for (const char* library : {"lumera-ocr.so", "libtesseract.so", "liblept.so"})
+            passed &= test::expectMapped(library, false, "after a PDF of text is read");
+        const auto doc = openDocument(fixtures + "scanned.pdf");
+        const auto rendered = doc ? OCRImporter::render(*doc, 0) : std::nullopt;
+        passed &= rendered && !OCRImporter::recognize(rendered->first, true).empty();
+        for (const char* library : {"lumera-ocr.so", "libtesseract.so"})
+            passed &= test::expectMapped(library, true, "after a scanned page is read");
+        return passed;
+    });
 }
 
 TEST(OCRImporterTests, ScannedPageReadsBackItsWordsInOrder) {
