@@ -3,6 +3,7 @@
 #include "Import/ImportError.h"
 #include "Import/Importer.h"
 #include "Library/LibraryStore.h"
+#include "Model/BlockCounts.h"
 #include "Platform/FileName.h"
 #include "Platform/FileStat.h"
 #include "Platform/FolderPath.h"
@@ -141,9 +142,10 @@ std::optional<Timed> timed(double limit, const std::function<bool()>& stop,
 Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
                const OnRead& onRead, const Home& home) {
     return store.withDatabase([&](LibraryDatabase& database) -> Outcome {
-        // A long book's words are counted beside its hash, off the thread that is told.
-        std::future<Document::Counts> counts;
-        if (onRead) counts = std::async(std::launch::async, [&document] { return document.counts(); });
+        // A long book's words are counted beside its hash, off the thread that is told, and
+        // its save takes those counts rather than counting every block again.
+        std::future<BlockCounts> counting;
+        if (onRead) counting = std::async(std::launch::async, [&document] { return BlockCounts(document); });
         QString blocksHash = document.blocksHash();
         if (std::optional<QUuid> twin = store.documentID(blocksHash)) {
             // The document itself: read again under the id of the one an earlier read opened
@@ -151,7 +153,11 @@ Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
             if (*twin == document.id) return {State::imported, std::nullopt, *twin};
             return {State::duplicate, std::nullopt, *twin};
         }
-        if (onRead) onRead(item, document, counts.get());
+        std::optional<BlockCounts> counts;
+        if (onRead) {
+            counts = counting.get();
+            onRead(item, document, Document::Counts{counts->wordCount, counts->tokenCount});
+        }
         ImportItem imported = item;
         imported.state = State::imported;
         imported.detail.reset();
@@ -161,7 +167,7 @@ Outcome settle(LibraryStore& store, const ImportItem& item, Document document,
         NicerThread::run(saveNicer, [&] {
             database.save(LibraryEntry{std::move(document), 0, std::nullopt, std::nullopt},
                           home ? home(item) : std::nullopt, std::move(blocksHash),
-                          [&] { database.settleImport(imported); });
+                          [&] { database.settleImport(imported); }, std::move(counts));
         });
         return {State::imported, std::nullopt, imported.documentID, true};
     });

@@ -33,8 +33,10 @@ DocumentBody::Bytes::Bytes(QByteArrayView json, std::optional<QByteArray> known)
     digest = known ? std::move(*known) : digested.get();
 }
 
-DocumentBody::Blocks::Blocks(const Document& document, std::optional<QString> known)
-    : counts(document), blocksHash(known ? std::move(*known) : document.blocksHash()) {}
+DocumentBody::Blocks::Blocks(const Document& document, std::optional<QString> known,
+                             std::optional<BlockCounts> counted)
+    : counts(counted ? std::move(*counted) : BlockCounts(document)),
+      blocksHash(known ? std::move(*known) : document.blocksHash()) {}
 
 DocumentBody::DocumentBody(const Document& document)
     : blocks(document), bytes([&document] {

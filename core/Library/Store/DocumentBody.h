@@ -43,8 +43,9 @@ struct DocumentBody {
         BlockCounts counts;
         QString blocksHash;
 
-        // `blocksHash`, when given, is the document's own.
-        explicit Blocks(const Document& document, std::optional<QString> blocksHash = std::nullopt);
+        // `blocksHash` and `counts`, when given, are the document's own.
+        explicit Blocks(const Document& document, std::optional<QString> blocksHash = std::nullopt,
+                        std::optional<BlockCounts> counts = std::nullopt);
     };
 
     Blocks blocks;

@@ -99,7 +99,8 @@ std::optional<LibraryDatabase::StoredRow> LibraryDatabase::row(const QUuid& id) 
 
 void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>& project,
                            std::optional<QString> blocksHash,
-                           const std::function<void()>& alongside) {
+                           const std::function<void()>& alongside,
+                           std::optional<BlockCounts> counts) {
     SQLiteDatabase& database = *connection_;
     const QUuid id = entry.document.id;
     bool wroteBody = false;
@@ -116,7 +117,7 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
     };
     try {
         database.execute("BEGIN IMMEDIATE");
-        Known written = write(entry, wroteBody, std::move(blocksHash));
+        Known written = write(entry, wroteBody, std::move(blocksHash), std::move(counts));
         if (std::optional<StoredRow> stored = row(id))
             place(stored->key, project, entry.document.createdAt);
         if (alongside) alongside();
@@ -132,7 +133,8 @@ void LibraryDatabase::save(const LibraryEntry& entry, const std::optional<QUuid>
 }
 
 LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& wroteBody,
-                                              std::optional<QString> blocksHash) {
+                                              std::optional<QString> blocksHash,
+                                              std::optional<BlockCounts> counts) {
     const QUuid id = entry.document.id;
     const std::optional<StoredRow> stored = row(id);
     std::optional<Known> cached;
@@ -172,7 +174,7 @@ LibraryDatabase::Known LibraryDatabase::write(const LibraryEntry& entry, bool& w
     // the passages are written, here. Beside them, on a thread of its own, a long book's JSON
     // stood on top of what the passages held, and its opening peaked 2 MB higher for a save
     // that ended sooner, which nothing waits for.
-    DocumentBody::Blocks blocks(document, std::move(blocksHash));
+    DocumentBody::Blocks blocks(document, std::move(blocksHash), std::move(counts));
     const int wordsRead = blocks.counts.wordsRead(entry.position, finished);
     const std::int64_t key =
         writeDocument(entry, blocks, wordsRead,

@@ -50,11 +50,12 @@ public:
 
     // Documents (DocumentStorage.cpp). A save writes the row, body, full-text row, passages,
     // reading record and placement in one transaction; a failed save writes nothing.
-    // `blocksHash`, when given, is the document's own. `alongside` writes, inside the same
-    // transaction, what must stand or fall with the document.
+    // `blocksHash` and `counts`, when given, are the document's own. `alongside` writes,
+    // inside the same transaction, what must stand or fall with the document.
     void save(const LibraryEntry& entry, const std::optional<QUuid>& project,
               std::optional<QString> blocksHash = std::nullopt,
-              const std::function<void()>& alongside = {});
+              const std::function<void()>& alongside = {},
+              std::optional<BlockCounts> counts = std::nullopt);
     // Deletes the document and all that belongs to it; an unknown id is no failure. Its words
     // leave the full-text indexes' stored segments at once when they are small, otherwise
     // through later steps of mergeDeletedText, at the latest when this object is released.
@@ -285,7 +286,8 @@ private:
         std::int64_t revision = 0;
     };
     // `wroteBody` tells whether more than the reading place was written.
-    Known write(const LibraryEntry& entry, bool& wroteBody, std::optional<QString> blocksHash);
+    Known write(const LibraryEntry& entry, bool& wroteBody, std::optional<QString> blocksHash,
+                std::optional<BlockCounts> counts);
     // The document's row, full-text row and passages; returns the row's key.
     std::int64_t writeDocument(const LibraryEntry& entry, const DocumentBody::Blocks& blocks,
                                int wordsRead, std::optional<std::int64_t> key);

@@ -227,6 +227,25 @@ TEST_F(DocumentStorage, PlaceOnlySaveIsOneUpdateThatLeavesTheBodyAlone) {
     EXPECT_EQ(sectionRecords(made), 1);
 }
 
+// An import counts a new book's words beside its hash: its save writes the counts it is handed
+// as the document's own, and later saves read words read from them, where counting every
+// block again took a long book's save as long as the count itself.
+TEST_F(DocumentStorage, ASaveHandedItsDocumentsCountsWritesThoseAndKeepsThem) {
+    const Document made = document(
+        "Pace", {paragraph("b1", "one two three four five"), paragraph("b2", "six seven")});
+    // Counts standing for the document's own that no counting of its blocks would give.
+    const Document longer = document("Longer", {paragraph("b1", "one two"), paragraph("b2", "three"),
+                                                paragraph("b3", "four five six seven eight nine")});
+    library->save(LibraryEntry{made, 0, std::nullopt, std::nullopt}, std::nullopt, std::nullopt, {},
+                  BlockCounts(longer));
+    const Value row = Value::integer(key(made));
+    EXPECT_EQ(count("SELECT word_count FROM documents WHERE key = ?", {row}), 9);
+    EXPECT_EQ(count("SELECT token_count FROM documents WHERE key = ?", {row}), 9);
+    // Finished, every word of the kept counts is read.
+    library->save(LibraryEntry{made, 7, Date{10}, Date{11}}, std::nullopt);
+    EXPECT_EQ(count("SELECT words_read FROM documents WHERE key = ?", {row}), 9);
+}
+
 TEST_F(DocumentStorage, RowChangedElsewhereIsNeverTakenForTheCachedState) {
     Document made = document("Shared", {paragraph("b1", "Written here.")});
     save(made);
