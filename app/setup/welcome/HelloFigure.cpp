@@ -12,7 +12,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTextLayout>
-#include <QTimer>
+#include <QAbstractAnimation>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -388,17 +389,27 @@ void drawWordmark(const FigureFrame& f) {
     }
 }
 
+// Ticks for as long as it runs, once at each step of the toolkit's animations.
+class FrameTicks : public QAbstractAnimation {
+public:
+    FrameTicks(std::function<void()> tick, QObject* parent) : QAbstractAnimation(parent), tick(std::move(tick)) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { tick(); }
+
+private:
+    std::function<void()> tick;
+};
+
 } // namespace
 
 HelloFigure::HelloFigure(bool reduceMotion, std::shared_ptr<ReaderClock> clock, double width, QWidget* parent)
     : QWidget(parent), reduceMotion_(reduceMotion), clock_(std::move(clock)), width_(width),
-      frames_(new QTimer(this)) {
+      frames_(new FrameTicks([this] { nextFrame(); }, this)) {
     setAccessibleName(QStringLiteral("Figure for this sentence"));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    frames_->setTimerType(Qt::PreciseTimer);
-    frames_->setInterval(16);
-    connect(frames_, &QTimer::timeout, this, &HelloFigure::nextFrame);
 }
 
 QSize HelloFigure::sizeHint() const {
@@ -458,7 +469,7 @@ void HelloFigure::drawMoved(double from, double to) {
 }
 
 double HelloFigure::shownAt() const {
-    if (frameAt_ && frames_->isActive() && play_ && play_->key == scene_ * 1000 + replays_) return *frameAt_;
+    if (frameAt_ && isMoving() && play_ && play_->key == scene_ * 1000 + replays_) return *frameAt_;
     return elapsed();
 }
 
@@ -492,15 +503,15 @@ void HelloFigure::startPlay() {
 
 void HelloFigure::followTicking() {
     const bool ticking = !settled_ && !still_ && !reduceMotion_ && isVisible() && play_;
-    if (ticking && !frames_->isActive()) frames_->start();
+    if (ticking && !isMoving()) frames_->start();
     if (!ticking) frames_->stop();
 }
 
 bool HelloFigure::isTicking() const {
-    return frames_->isActive() || settle_.isPending() || rest_.isPending();
+    return isMoving() || settle_.isPending() || rest_.isPending();
 }
 
-bool HelloFigure::isMoving() const { return frames_->isActive(); }
+bool HelloFigure::isMoving() const { return frames_->state() == QAbstractAnimation::Running; }
 
 double HelloFigure::elapsed() const {
     if (reduceMotion_) return playSeconds;

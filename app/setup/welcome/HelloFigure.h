@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
+class QAbstractAnimation;
 
 namespace lumera {
 
@@ -91,7 +91,9 @@ private:
     std::optional<double> frameAt_; // the last frame's time, while frames tick
     ReaderTimer settle_;
     ReaderTimer rest_;
-    QTimer* frames_;
+    // Frames come on the ticks of the toolkit's animations: the lines and fades moving beside
+    // the figure then draw in the same paint of the window as its frame, not in one of their own.
+    QAbstractAnimation* frames_;
 };
 
 } // namespace lumera

@@ -4,6 +4,7 @@
 #include "setup/welcome/HelloFigure.h"
 #include "style/Palette.h"
 
+#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -269,6 +270,47 @@ TEST(HelloFigure, FramesStopWhenTheSceneComesToRest) {
     clock->advance(HelloFigure::playSeconds);
     EXPECT_TRUE(figure.isSettled());
     EXPECT_FALSE(figure.isTicking());
+}
+
+// The toolkit's animations stepped by hand, a frame at a time, while it is installed.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    void step() {
+        at += 16;
+        advance();
+    }
+    qint64 elapsed() const override { return at; }
+
+private:
+    qint64 at = 0;
+};
+
+// A moving figure draws its frames on the ticks that move the rest of the screen (the lines
+// drawing in beside it, a pane fading), so that one paint of the window carries them all: a
+// frame each tick, and none between ticks, however long the wait.
+TEST(HelloFigure, FramesComeOnTheTicksOfTheScreensOtherMotion) {
+    SteppedAnimations ticks;
+    auto clock = std::make_shared<testing::FakeReaderClock>();
+    HelloFigure figure(false, clock, 320);
+    figure.show();
+    figure.play(1, 0);
+    clock->advance(0.4);
+    QCoreApplication::processEvents();
+    testing::PaintRects paints;
+    figure.installEventFilter(&paints);
+    for (int tick = 1; tick <= 6; ++tick) {
+        clock->advance(1 / 60.0);
+        ticks.step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.rects.size(), size_t(tick)) << "tick " << tick;
+    }
+    clock->advance(0.05);
+    QTest::qWait(60);
+    EXPECT_EQ(paints.rects.size(), 6u) << "a frame came between the ticks";
+    EXPECT_TRUE(figure.isMoving());
+    figure.removeEventFilter(&paints);
 }
 
 } // namespace
