@@ -1,5 +1,7 @@
 #include "style/ComposedEffect.h"
 
+#include "style/RowBands.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -148,7 +150,8 @@ void ComposedEffect::draw(QPainter* painter) {
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setOpacity(painter->opacity() * shown.opacity);
     PanelShadow::draw(*painter, shown.shadows, size, shown.corner, ratio);
-    painter->drawPixmap(area, drawn, QRectF(drawn.rect()));
+    // Faded or stretched, a pane's picture is a fill the raster engine would share out.
+    RowBands::draw(*painter, area, [&] { painter->drawPixmap(area, drawn, QRectF(drawn.rect())); });
     painter->restore();
 }
 

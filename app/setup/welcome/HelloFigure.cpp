@@ -4,6 +4,7 @@
 #include "setup/welcome/SpeedFrame.h"
 #include "style/Motion.h"
 #include "style/Palette.h"
+#include "style/RowBands.h"
 #include "style/TextStyle.h"
 
 #include <QPaintEvent>
@@ -99,11 +100,18 @@ struct FigureFrame {
     }
 
     // A node's shape: a faint fill, then its outline.
+    // Smooth shapes this tall are fills the raster engine shares out to its pool: drawn by
+    // bands of rows, they are filled here.
     void node(const QPainterPath& path, double opacity) const {
         painter.save();
         painter.setOpacity(opacity);
-        painter.fillPath(path, Palette::color(Palette::claude, 0.09));
-        painter.strokePath(path, pen(1.75));
+        RowBands::draw(
+            painter, path.boundingRect().adjusted(-2, -2, 2, 2),
+            [&] {
+                painter.fillPath(path, Palette::color(Palette::claude, 0.09));
+                painter.strokePath(path, pen(1.75));
+            },
+            RowBands::shapeRows);
         painter.restore();
     }
 
@@ -113,8 +121,11 @@ struct FigureFrame {
         if (!shows(path.boundingRect().adjusted(-width - 1, -width - 1, width + 1, width + 1), start, duration)) return;
         const double q = lineEase.value(unit((t - start) / duration));
         if (q <= 0) return;
+        const QPainterPath line = HelloLines::trimmed(path, q);
         painter.save();
-        painter.strokePath(HelloLines::trimmed(path, q), pen(width));
+        RowBands::draw(
+            painter, line.boundingRect().adjusted(-width - 1, -width - 1, width + 1, width + 1),
+            [&] { painter.strokePath(line, pen(width)); }, RowBands::shapeRows);
         painter.restore();
     }
 

@@ -5,6 +5,7 @@
 #include "style/WidgetEffect.h"
 #include "PaintRects.h"
 #include "PictureDifference.h"
+#include "PooledThreads.h"
 
 #include <QCoreApplication>
 #include <QGraphicsEffect>
@@ -186,6 +187,26 @@ TEST(WidgetEffect, ABlurDrawnFromItsSmallSizeShowsTheSoftenedPicture) {
                 << "ratio " << ratio << ", radius " << radius;
             EXPECT_EQ(qAlpha(bordered.toImage().pixel(0, 0)), 0);
         }
+    }
+}
+
+// A tall widget fading in under a soft look is drawn by the painting thread alone: its
+// picture, faded, is a fill Qt's raster engine would share out to its pool's threads at each
+// step of the fade, waking them for a fraction of a millisecond's drawing.
+TEST(WidgetEffect, ATallWidgetFadingInWakesNoThreadOfThePool) {
+    for (const double blur : {0.0, 2.0}) {
+        Ground g;
+        g.ground.resize(120, 240);
+        g.square->setGeometry(30, 30, 60, 180);
+        g.ground.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.ground));
+        g.effect().setSoftLook(blur, 0.3);
+        QTest::qWait(30);
+        const int others = testing::emptyThePool();
+        g.effect().setSoftLook(blur, 0.5);
+        EXPECT_NEAR(g.shown(), 0.5, 0.03) << "blur " << blur;
+        QTest::qWait(30);
+        EXPECT_EQ(testing::pooledThreads(), others) << "blur " << blur;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "../../reader/ReaderTestSupport.h"
 #include "../../style/PaintRects.h"
 #include "../../style/PictureDifference.h"
+#include "../../style/PooledThreads.h"
 #include "setup/welcome/HelloFigure.h"
 #include "style/Palette.h"
 
@@ -311,6 +312,32 @@ TEST(HelloFigure, FramesComeOnTheTicksOfTheScreensOtherMotion) {
     EXPECT_EQ(paints.rects.size(), 6u) << "a frame came between the ticks";
     EXPECT_TRUE(figure.isMoving());
     figure.removeEventFilter(&paints);
+}
+
+// The figure's frames, its nodes crossing to the new scene's strength and its long slanting
+// lines growing, are drawn by the painting thread alone: shapes this tall were fills Qt's
+// raster engine shared out to its pool's threads, waking them at every frame of the tour.
+TEST(HelloFigure, FramesWakeNoThreadOfThePool) {
+    struct Case {
+        const char* name;
+        int scene, previous;
+        double t;
+    };
+    const Case cases[] = {
+        {"nodes crossing over", 1, 0, 0.12},
+        {"the lookup's lines growing", 0, 3, 1.2},
+        {"the fetched page drawn in", 3, 2, 2.2},
+    };
+    for (const Case& c : cases) {
+        // Drawn as into the window's own pixels.
+        QImage frame(int(HelloFigure::designWidth), int(HelloFigure::designHeight), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        const int others = testing::emptyThePool();
+        QPainter painter(&frame);
+        HelloFigure::draw(painter, HelloFigure::designWidth, c.scene, c.previous, c.t, false);
+        painter.end();
+        EXPECT_EQ(testing::pooledThreads(), others) << c.name;
+    }
 }
 
 } // namespace
