@@ -77,6 +77,10 @@ void HubWindow::keyPressEvent(QKeyEvent* event) {
 // it, and takes every Esc for itself: a press elsewhere takes the keyboard back from it, and
 // the bar, no longer walked through, hands its keys to the window.
 bool HubWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the application passes here, each frame's paints and timers too: only
+    // presses are looked at.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
+        return QMainWindow::eventFilter(watched, event);
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     const bool barHolds = bar && QApplication::focusWidget() == bar;
     if (barHolds && watched == bar && event->type() == QEvent::KeyPress && !bar->activeAction() &&
