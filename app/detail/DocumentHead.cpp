@@ -13,18 +13,17 @@ namespace lumera {
 namespace {
 
 using DetailLabels::serif;
+using DetailLabels::wrapped;
 
-TextStyle titleStyle() {
+} // namespace
+
+TextStyle DocumentHead::titleStyle() {
     TextStyle style = TextStyle::inFace(serif, 40, 46, 380);
     style.tracking = -0.016;
     return style;
 }
 
-TextStyle questionStyle() { return TextStyle::inFace(serif, 17, 24, 400, true); }
-
-using DetailLabels::wrapped;
-
-} // namespace
+TextStyle DocumentHead::questionStyle() { return TextStyle::inFace(serif, 17, 24, 400, true); }
 
 FactsInput DocumentHead::input(const ReaderSession& session, const DocumentDetailHost* host) {
     const LibraryEntry& entry = session.item();

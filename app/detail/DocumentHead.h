@@ -2,6 +2,7 @@
 
 #include "detail/DocumentFacts.h"
 #include "reader/ReaderSession.h"
+#include "style/TextStyle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,9 @@ public:
     static bool shows(ReaderSession::Field field);
     static bool shows(SessionHighlights::Field field);
     static bool shows(SourcePaneModel::Field field);
+    // The styles of the document's title and of the question a written page answers.
+    static TextStyle titleStyle();
+    static TextStyle questionStyle();
 
     DocumentFacts* facts() const { return facts_; }
     ChangedClaims* changedClaims() const { return changed_; }

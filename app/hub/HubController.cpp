@@ -1,6 +1,8 @@
 #include "hub/HubController.h"
 
 #include "hub/PaletteTitles.h"
+#include "hub/TabFaces.h"
+#include "style/FirstPaint.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -79,7 +81,16 @@ QWidget* HubController::hubWindow() {
     window_ = windowMaker_(model_, *this);
     // The tick runs for the rest of the process once there is a window to read in.
     ticker_.start();
+    if (std::exchange(facesWanted_, false)) afterFirstPaint(window_, &TabFaces::prepare);
     return window_;
+}
+
+void HubController::prepareForOpening() {
+    if (std::exchange(facesAsked_, true)) return;
+    if (window_)
+        afterFirstPaint(window_, &TabFaces::prepare);
+    else
+        facesWanted_ = true;
 }
 
 void HubController::bringForward() {

@@ -46,6 +46,9 @@ public:
     void setWindowMaker(WindowMaker maker) { windowMaker_ = std::move(maker); }
     QWidget* hubWindow();
     QWidget* window() const { return window_; }
+    // A file is being read to open in a tab: once the window has drawn itself, the faces a
+    // new tab first shows are made ready while the file is read, once.
+    void prepareForOpening();
     // Before the services it was given go: the window (whose views reach them) closes and is
     // deleted, the tick stops, and no tab's callbacks nor the controller reach them again.
     void detach();
@@ -133,6 +136,8 @@ private:
     std::weak_ptr<ReadingTab> ticked_;
     HubMotion motion_ = HubMotion::none;
     bool nextBehind_ = false;
+    bool facesAsked_ = false;  // prepareForOpening() came
+    bool facesWanted_ = false; // and the window it waits for is not made yet
     std::shared_future<std::shared_ptr<const PaletteTitles>> titles_;
     const void* titlesOf_ = nullptr; // the list they were made of, and its size
     std::size_t titlesSize_ = 0;

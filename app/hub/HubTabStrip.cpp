@@ -21,13 +21,9 @@
 
 namespace lumera {
 
-namespace {
-
-TextStyle titleStyle() {
+TextStyle HubTab::titleStyle() {
     return TextStyle::inFace(QStringLiteral("SourceSerif4Roman-Regular"), 13, 18, 430);
 }
-
-} // namespace
 
 HubTab::HubTab(std::shared_ptr<ReadingTab> tab, HubModel& model, QWidget* parent)
     : QWidget(parent), AccessibleControl(this, QAccessible::PageTab), readingTab(std::move(tab)), model(model) {

@@ -2,6 +2,7 @@
 
 #include "hub/ReadingTab.h"
 #include "style/AccessibleControl.h"
+#include "style/TextStyle.h"
 
 #include <QScrollArea>
 #include <memory>
@@ -30,6 +31,8 @@ public:
     static constexpr double gap = 8;
     static constexpr double closeSide = 16;
     static constexpr double trailingPad = 8;
+    // The style of the document's title on the tab.
+    static TextStyle titleStyle();
 
     HubTab(std::shared_ptr<ReadingTab> tab, HubModel& model, QWidget* parent = nullptr);
 

@@ -502,7 +502,7 @@ void BookOverview::rebuild() {
         auto* buttonRow = new QWidget(column_);
         auto* buttonLine = new QHBoxLayout(buttonRow);
         buttonLine->setContentsMargins(0, 0, 0, 0);
-        sittingButton_ = new ActionChip(begun ? QStringLiteral("Resume") : QStringLiteral("Begin"), 30,
+        sittingButton_ = new ActionChip(begun ? QStringLiteral("Resume") : QStringLiteral("Begin"), chipHeight,
                                         buttonRow);
         connect(sittingButton_, &ActionChip::clicked, this, [this] {
             if (session_)

@@ -24,6 +24,9 @@ enum class ReadWithClaudeState;
 class BookOverview : public QWidget {
     Q_OBJECT
 public:
+    // The height of the chip that begins or resumes the sitting.
+    static constexpr double chipHeight = 30;
+
     BookOverview(ReaderSession& session, BookOutline outline, ReadingPanesHost* host,
                     QWidget* parent = nullptr);
     ~BookOverview() override;

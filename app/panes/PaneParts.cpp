@@ -56,8 +56,10 @@ void ActionChip::setTitle(const QString& title) {
     update();
 }
 
-TextStyle ActionChip::titleStyle() const {
-    TextStyle style = height_ > 28 ? TextStyle::body() : TextStyle::small();
+TextStyle ActionChip::titleStyle() const { return titleStyle(height_); }
+
+TextStyle ActionChip::titleStyle(double height) {
+    TextStyle style = height > 28 ? TextStyle::body() : TextStyle::small();
     style.weight = TextStyle::Weight::semibold;
     style.axisWeight.reset();
     return style;

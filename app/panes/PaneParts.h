@@ -31,6 +31,8 @@ public:
     ActionChip(const QString& title, double height, QWidget* parent = nullptr);
     void setTitle(const QString& title);
     QString title() const { return title_; }
+    // The style of a chip's title at a height.
+    static TextStyle titleStyle(double height);
     QSize sizeHint() const override;
 
 protected:

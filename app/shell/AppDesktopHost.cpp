@@ -82,6 +82,7 @@ void AppDesktopHost::openFiles(const QList<QUrl>& files) {
 
 void AppDesktopHost::readAhead(const QList<QUrl>& files) {
     model.bulk().readAhead(localPaths(files));
+    hub.prepareForOpening();
 }
 
 std::optional<QString> AppDesktopHost::readText(const Captured& text) {
