@@ -1,19 +1,19 @@
 #include "figures/FigureEngines.h"
 
 #include "figures/FigureEngine.h"
+#include "Platform/Modules.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPluginLoader>
 
 namespace lumera {
 
 QStringList FigureEngines::places() {
-    QStringList found{QCoreApplication::applicationDirPath() + '/' + QLatin1String(fileName)};
 #ifdef LUMERA_FIGURE_ENGINE
-    found << QStringLiteral(LUMERA_FIGURE_ENGINE);
+    return Modules::places(fileName, LUMERA_FIGURE_ENGINE);
+#else
+    return Modules::places(fileName, nullptr);
 #endif
-    return found;
 }
 
 FigureEngine* FigureEngines::load() {
