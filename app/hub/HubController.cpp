@@ -81,16 +81,14 @@ QWidget* HubController::hubWindow() {
     window_ = windowMaker_(model_, *this);
     // The tick runs for the rest of the process once there is a window to read in.
     ticker_.start();
-    if (std::exchange(facesWanted_, false)) afterFirstPaint(window_, &TabFaces::prepare);
+    if (facesAsked_) afterFirstPaint(window_, &TabFaces::prepare);
     return window_;
 }
 
 void HubController::prepareForOpening() {
-    if (std::exchange(facesAsked_, true)) return;
-    if (window_)
+    // Without a window yet, the window asks for them as it is made (it is made once).
+    if (!std::exchange(facesAsked_, true) && window_)
         afterFirstPaint(window_, &TabFaces::prepare);
-    else
-        facesWanted_ = true;
 }
 
 void HubController::bringForward() {

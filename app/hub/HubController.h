@@ -136,8 +136,7 @@ private:
     std::weak_ptr<ReadingTab> ticked_;
     HubMotion motion_ = HubMotion::none;
     bool nextBehind_ = false;
-    bool facesAsked_ = false;  // prepareForOpening() came
-    bool facesWanted_ = false; // and the window it waits for is not made yet
+    bool facesAsked_ = false; // prepareForOpening() came
     std::shared_future<std::shared_ptr<const PaletteTitles>> titles_;
     const void* titlesOf_ = nullptr; // the list they were made of, and its size
     std::size_t titlesSize_ = 0;
