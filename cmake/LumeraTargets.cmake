@@ -155,12 +155,13 @@ endfunction()
 
 # QT_MAIN: the program runs its cases inside a QApplication (tests/support/QtTestMain.cpp)
 # instead of GoogleTest's own main, for models and widgets tested in-process.
+# OWN_MAIN: one of the program's files holds its main.
 # Every program's runtime folder is a temporary one (tests/support/ScratchRuntime.cpp).
 # SCRATCH_SETTINGS: its QSettings live in a temporary folder (tests/support/ScratchSettings.cpp).
 # UNITY_BATCH: the largest batch its files compile in, for a program whose files still give
 # their file-scope helpers the same names.
 function(lumera_test_program name)
-    cmake_parse_arguments(ARG "QT_MAIN;SCRATCH_SETTINGS" "UNITY_BATCH" "FOLDERS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "QT_MAIN;OWN_MAIN;SCRATCH_SETTINGS" "UNITY_BATCH" "FOLDERS;LINK" ${ARGN})
     set(sources)
     foreach(folder IN LISTS ARG_FOLDERS)
         file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -177,6 +178,10 @@ function(lumera_test_program name)
         add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
         lumera_automoc(${name})
         target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt6::Widgets GTest::gtest)
+    elseif(ARG_OWN_MAIN)
+        # A main among the program's own files.
+        add_executable(${name} ${sources})
+        target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest)
     else()
         add_executable(${name} ${sources})
         target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)

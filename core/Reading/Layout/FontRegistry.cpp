@@ -6,14 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <vector>
 
 namespace lumera::FontRegistry {
@@ -164,9 +167,159 @@ bool written(const QString& path, const QByteArray& bytes) {
            file.flush();
 }
 
+// Where the font system keeps its description of each family folder of a prepared folder.
+const QString describedName = QStringLiteral("fontconfig");
+
+QByteArray keptIn(const QString& prepared) {
+    const QString folder = QDir::cleanPath(QDir(prepared).absoluteFilePath(describedName));
+    return "<fontconfig><cachedir>" + folder.toHtmlEscaped().toUtf8() + "</cachedir></fontconfig>";
+}
+
+const FcChar8* fc(const QByteArray& text) {
+    return reinterpret_cast<const FcChar8*>(text.constData());
+}
+
+// Has the font system read each family folder once, as the program is built, and keep what
+// it found in the prepared folder, where a start has it look: the start then reads one
+// description a folder instead of opening each of its fonts. A folder changed since, or moved,
+// it reads again. True when each description holds the folder's `count` fonts.
+bool described(const QString& prepared, const QHash<QString, int>& counts) {
+    FcConfig* config = FcConfigCreate();
+    bool whole = config && FcConfigParseAndLoadFromMemory(config, fc(keptIn(prepared)), FcTrue);
+    for (auto folder = counts.cbegin(); whole && folder != counts.cend(); ++folder) {
+        const QByteArray path = QFile::encodeName(QDir::cleanPath(QDir(prepared).absoluteFilePath(folder.key())));
+        if (FcCache* scanned = FcDirCacheRead(fc(path), FcTrue, config)) FcDirCacheUnload(scanned);
+        // As a start finds it.
+        FcCache* kept = FcDirCacheLoad(fc(path), config, nullptr);
+        whole = kept && FcCacheNumFont(kept) == folder.value();
+        if (kept) FcDirCacheUnload(kept);
+    }
+    if (config) FcConfigDestroy(config);
+    return whole;
+}
+
 QHash<QString, QStringList>& subsetFamilies() {
     static QHash<QString, QStringList> families;
     return families;
+}
+
+// The prepared folders the font system was handed, and the family of each of their files as
+// it describes them.
+struct Handed {
+    struct Folder {
+        QByteArray path;
+        QByteArray marker; // a file of it: the font system holds the folder's fonts while it holds this
+    };
+    QByteArray keptIn; // where the descriptions are
+    std::vector<Folder> folders;
+    bool told = false; // the font system knows where the descriptions are
+};
+
+struct FontSystem {
+    QMutex lock;
+    std::vector<Handed> handed;
+    QHash<QString, QString> families;
+    QMetaObject::Connection watch; // on the application's changes of fonts
+};
+
+FontSystem& fontSystem() {
+    static auto* shared = new FontSystem; // never destroyed: Qt may signal as the program ends
+    return *shared;
+}
+
+QString text(const FcChar8* value) {
+    return QFile::decodeName(reinterpret_cast<const char*>(value));
+}
+
+bool holds(const FcFontSet* set, const QByteArray& file) {
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &name) == FcResultMatch &&
+            file == reinterpret_cast<const char*>(name))
+            return true;
+    }
+    return false;
+}
+
+// Gives the font system the folders it was handed and no longer holds, as their fonts'
+// descriptions. Qt has it drop all of its application fonts whenever Qt drops one of its own,
+// and gives it back only its own. Runs where Qt signals a change of fonts, under Qt's lock on
+// its fonts, as Qt's own calls to the font system do.
+void handOver() {
+    FontSystem& system = fontSystem();
+    const QMutexLocker locker(&system.lock);
+    bool gave = false;
+    for (Handed& handed : system.handed) {
+        if (!handed.told) {
+            handed.told = true;
+            FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), fc(handed.keptIn), FcFalse);
+            // A folder without a description of it as it is now (moved, changed) the font system
+            // would read font by font, and write its description in the user's folders: Qt
+            // reads those files itself, as fonts of its own.
+            std::erase_if(handed.folders, [](const Handed::Folder& folder) { return !FcDirCacheValid(fc(folder.path)); });
+        }
+        for (const Handed::Folder& folder : handed.folders) {
+            if (holds(FcConfigGetFonts(nullptr, FcSetApplication), folder.marker)) continue;
+            FcConfigAppFontAddDir(nullptr, fc(folder.path));
+            gave = true;
+        }
+    }
+    if (!gave) return;
+    const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            system.families.insert(text(file), QString::fromUtf8(reinterpret_cast<const char*>(family)));
+    }
+}
+
+// As the application begins to end, before Qt drops its own fonts and has the font system drop
+// what it was handed: nothing is handed back to a font system that is going away, and an
+// application made after it is handed the folders anew.
+void letGo() {
+    FontSystem& system = fontSystem();
+    const QMutexLocker locker(&system.lock);
+    QObject::disconnect(system.watch);
+    system.watch = {};
+    system.handed.clear();
+    system.families.clear();
+}
+
+// Hands a prepared folder's fonts to the font system as the descriptions it made of them when
+// the program was built, which it reads without opening a font, and has Qt list them. Gives the
+// family of each file it described; a file it did not, Qt has to read itself.
+QHash<QString, QString> handedOver(const QString& prepared, const std::vector<Prepared>& fonts) {
+    const QDir folder(prepared);
+    FontSystem& system = fontSystem();
+    {
+        const QMutexLocker locker(&system.lock);
+        Handed handed{keptIn(prepared), {}};
+        const bool known = std::any_of(system.handed.cbegin(), system.handed.cend(),
+                                       [&](const Handed& other) { return other.keptIn == handed.keptIn; });
+        if (!known) {
+            for (const Prepared& font : fonts) {
+                const QByteArray path = QFile::encodeName(QDir::cleanPath(folder.absoluteFilePath(font.folder)));
+                if (std::none_of(handed.folders.cbegin(), handed.folders.cend(),
+                                 [&](const Handed::Folder& other) { return other.path == path; }))
+                    handed.folders.push_back(
+                        {path, QFile::encodeName(QDir::cleanPath(folder.absoluteFilePath(font.file)))});
+            }
+            if (!system.watch) {
+                system.watch = QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                                                handOver, Qt::DirectConnection);
+                qAddPostRoutine(letGo);
+            }
+            system.handed.push_back(std::move(handed));
+        }
+    }
+    // Qt lists the font system's fonts at its first use of fonts and again only once it has
+    // dropped an application font of its own: one of the files added and dropped has it list
+    // them whether or not it had listed fonts before.
+    QFontDatabase::removeApplicationFont(QFontDatabase::addApplicationFont(folder.absoluteFilePath(fonts.front().file)));
+    const QMutexLocker locker(&system.lock);
+    return system.families;
 }
 
 } // namespace
@@ -174,9 +327,15 @@ QHash<QString, QStringList>& subsetFamilies() {
 QStringList prepareFolder(const QString& shipped, const QString& prepared) {
     const QDir out(prepared);
     QFile::remove(out.filePath(indexName));
+    const std::vector<Shipped> fonts = shippedFonts(shipped);
+    // Made anew: the font system would take a file left from an earlier build for a font.
+    QDir(out.filePath(describedName)).removeRecursively();
+    for (const Shipped& font : fonts)
+        QDir(out.filePath(font.folder)).removeRecursively();
     QStringList unread;
     QJsonArray index;
-    for (const Shipped& font : shippedFonts(shipped)) {
+    QHash<QString, int> counts;
+    for (const Shipped& font : fonts) {
         std::optional<QString> postScript;
         const std::optional<QByteArray> bytes = preparedFont(font, postScript);
         // Plain OpenType with CFF outlines begins "OTTO"; with TrueType outlines, a version.
@@ -189,8 +348,10 @@ QStringList prepareFolder(const QString& shipped, const QString& prepared) {
         }
         index.append(QJsonObject{{"file", file}, {"folder", font.folder}, {"subset", font.subset},
                                  {"family", optionalText(font.family)}, {"postScript", optionalText(postScript)}});
+        ++counts[font.folder];
     }
     if (!unread.isEmpty()) return unread;
+    if (!described(prepared, counts)) return {out.filePath(describedName)};
     // Last: a folder whose index is there holds every file it names.
     if (!written(out.filePath(indexName), QJsonDocument(index).toJson(QJsonDocument::Indented)))
         return {out.filePath(indexName)};
@@ -198,16 +359,26 @@ QStringList prepareFolder(const QString& shipped, const QString& prepared) {
 }
 
 QStringList registerFolder(const QString& prepared) {
+    const std::vector<Prepared> fonts = preparedFonts(prepared);
+    if (fonts.empty()) return {};
     const QDir folder(prepared);
+    const QHash<QString, QString> described = handedOver(prepared, fonts);
+    // Qt's own list of families, which it makes of the font system's fonts.
+    QSet<QString> listed;
+    for (const QString& family : QFontDatabase::families())
+        listed.insert(family.toCaseFolded());
     QStringList registered;
     // The registered families of each folder and the hidden families of its other subsets.
     QHash<QString, QStringList> folderFamilies, folderSubsets;
-    for (const Prepared& font : preparedFonts(prepared)) {
-        // A path on disk: the font system reads the file itself, mapped, and keeps no copy.
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(font.file));
-        const QStringList found = QFontDatabase::applicationFontFamilies(id);
-        if (id < 0 || found.isEmpty()) continue;
-        const QString& family = found.first();
+    for (const Prepared& font : fonts) {
+        const QString path = QDir::cleanPath(folder.absoluteFilePath(font.file));
+        QString family = described.value(path);
+        if (family.isEmpty() || !listed.contains(family.toCaseFolded())) {
+            // Read by the font system here, as a font it has no description of: mapped, no copy kept.
+            const QStringList found = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+            if (found.isEmpty()) continue;
+            family = found.first();
+        }
         QStringList& kept = font.subset == latin ? folderFamilies[font.folder] : folderSubsets[font.folder];
         if (!kept.contains(family)) kept.append(family);
         if (font.subset != latin) continue;

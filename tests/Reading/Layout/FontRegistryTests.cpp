@@ -12,9 +12,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace lumera {
 namespace {
@@ -32,8 +35,6 @@ protected:
         LayoutTest::ensureApplication();
         registered = FontRegistry::registerFolder(prepared);
     }
-    // The application outlives Qt's thread storage at exit and could not drop them then.
-    static void TearDownTestSuite() { QFontDatabase::removeAllApplicationFonts(); }
 };
 QStringList FontRegistryTests::registered;
 
@@ -178,6 +179,73 @@ TEST(FontRegistryPrepareTests, WritesPlainFontsUnderTheirFamiliesWithTheirIndex)
         EXPECT_EQ(raw.familyName(), want.family);
         EXPECT_EQ(raw.styleName(), want.style);
     }
+}
+
+// A prepared folder of a family of its own, so that no other test's fonts stand in for it.
+void prepareKite(const ShippedFolder& folder) {
+    folder.add("metadata.json", R"({"family": "Kite Serif"})");
+    for (const char* file : {"files/literata-latin-400-normal.woff", "files/literata-latin-700-italic.woff",
+                             "files/literata-cyrillic-400-normal.woff", "files/literata-greek-700-italic.woff"})
+        folder.copy(QString::fromLatin1(file));
+    ASSERT_EQ(FontRegistry::prepareFolder(folder.folder(), folder.prepared()), QStringList());
+}
+
+void expectKite() {
+    QStringList styles = QFontDatabase::styles("Kite Serif");
+    styles.sort();
+    EXPECT_EQ(styles, QStringList({"Bold Italic", "Regular"}));
+    EXPECT_EQ(QFontDatabase::styles(".Kite Serif greek"), QStringList{"Bold Italic"});
+    EXPECT_EQ(FontRegistry::families("Kite Serif"),
+              QStringList({"Kite Serif", ".Kite Serif cyrillic", ".Kite Serif greek"}));
+}
+
+TEST(FontRegistryPrepareTests, RegisteringOpensNoFontButOneForQtToListThemAgain) {
+    LayoutTest::ensureApplication();
+    ShippedFolder folder;
+    ASSERT_TRUE(folder.dir.isValid());
+    prepareKite(folder);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder.prepared() + "/literata").constData(), IN_OPEN), 0);
+    EXPECT_EQ(FontRegistry::registerFolder(folder.prepared()), QStringList{"Kite Serif"});
+    // The fonts opened; the folder itself is read too, for its time.
+    QStringList opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+            if (const auto* event = reinterpret_cast<inotify_event*>(at); event->len > 0) opened.append(event->name);
+    close(watch);
+    EXPECT_LE(opened.size(), 1) << opened.join(", ").toStdString();
+    expectKite();
+    // Qt has the font system drop what it was handed whenever Qt drops a font of its own.
+    const int own = QFontDatabase::addApplicationFont(folder.prepared() + "/literata/literata-latin-400-normal.ttf");
+    ASSERT_GE(own, 0);
+    ASSERT_TRUE(QFontDatabase::removeApplicationFont(own));
+    expectKite();
+}
+
+TEST(FontRegistryPrepareTests, AMovedFolderIsReadFromItsFiles) {
+    LayoutTest::ensureApplication();
+    ShippedFolder folder;
+    ASSERT_TRUE(folder.dir.isValid());
+    prepareKite(folder);
+    // Its descriptions name the files where they were.
+    const QString moved = folder.dir.filePath("moved");
+    ASSERT_TRUE(QDir().rename(folder.prepared(), moved));
+    EXPECT_EQ(FontRegistry::registerFolder(moved), QStringList{"Kite Serif"});
+    expectKite();
+}
+
+TEST(FontRegistryPrepareTests, AnEndingApplicationIsNotHandedTheFontsAgain) {
+    // A program of its own: the application ends there as a reader's does.
+    QProcess child;
+    child.start(QStringLiteral(FONT_REGISTRY_END_PATH), {prepared});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(child.readAllStandardOutput().trimmed(), "0") << errors.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
 }
 
 TEST(FontRegistryPrepareTests, AFontThatCannotBeReadLeavesNoIndex) {

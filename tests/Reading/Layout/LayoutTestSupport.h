@@ -11,6 +11,14 @@
 
 namespace lumera::LayoutTest {
 
+// The application the first case that needs one makes, which main ends after the cases
+// (LayoutTestMain.cpp): ended by the program's exit handlers, it would find Qt's own font
+// cache, made after it, already gone.
+inline std::unique_ptr<QGuiApplication>& application() {
+    static std::unique_ptr<QGuiApplication> app;
+    return app;
+}
+
 // Qt's fonts need an application object; tests run without a display.
 inline void ensureApplication() {
     if (QGuiApplication::instance()) return;
@@ -18,7 +26,7 @@ inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "lumera_layout_tests";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app(new QGuiApplication(argc, argv));
+    application() = std::make_unique<QGuiApplication>(argc, argv);
 }
 
 inline LayoutFace face(QString name, double size, double tracking = 0) {
