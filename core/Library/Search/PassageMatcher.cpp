@@ -67,17 +67,6 @@ template <class Visit> void eachWord(QStringView folded, Visit&& visit) {
     if (start >= 0) visit(folded.mid(start));
 }
 
-// Where a stretch of `text` that begins at `from` ends when folded a stretch at a time: some
-// thousands of units on, before an ASCII character that is no part of a word. Folding starts
-// afresh before any ASCII character and a word ends there, so the stretches fold and split
-// into words as the whole text does.
-qsizetype stretchEnd(QStringView text, qsizetype from) {
-    qsizetype end = std::min(text.size(), from + Matcher::foldedStretch);
-    while (end < text.size() && (text[end].unicode() >= 0x80 || isWordCharacter(text[end].unicode())))
-        ++end;
-    return end;
-}
-
 } // namespace
 
 std::vector<QString> words(const QString& text) {
@@ -176,10 +165,10 @@ std::vector<bool> Matcher::found(const QString& text) {
         }
         return false;
     };
-    if (isAsciiPassage(text)) {
-        // ASCII folds to its lower case, and its word boundaries stay where they are: only
-        // the words that may hold a term are lowered, into one reused buffer.
-        eachWord(text, [&](QStringView original) {
+    // ASCII folds to its lower case, and its word boundaries stay where they are: only the words
+    // that may hold a term are lowered, into one reused buffer.
+    const auto readAscii = [&](QStringView ascii) {
+        eachWord(ascii, [&](QStringView original) {
             if (!wanted(QChar(lowerAsciiUnit(original.front().unicode())))) return true;
             lowered_.resize(original.size());
             QChar* into = lowered_.data();
@@ -188,17 +177,47 @@ std::vector<bool> Matcher::found(const QString& text) {
             take(QStringView(lowered_));
             return missing > 0;
         });
-    } else {
-        // Folded a stretch at a time, so that what is never read is never folded either.
-        for (qsizetype from = 0; from < text.size() && missing > 0;) {
-            const qsizetype end = stretchEnd(text, from);
-            const QString stretch = TextFolding::folded(QStringView(text).sliced(from, end - from));
-            eachWord(stretch, [&](QStringView folded) {
-                if (wanted(folded.front())) take(folded);
-                return missing > 0;
-            });
-            from = end;
-        }
+    };
+    if (isAsciiPassage(text)) {
+        readAscii(text);
+        return flags;
+    }
+    // Only the runs around text beyond ASCII are folded, each from the ASCII character that is
+    // no part of a word before it to the one after it, where folding starts afresh; runs close
+    // together are folded as one, about a stretch at a time, so that what is never read is
+    // never folded either. The ASCII between is read as an ASCII passage is: a long passage of
+    // English with a few accented names was folded whole.
+    const QStringView all(text);
+    const qsizetype size = all.size();
+    const auto isWide = [&](qsizetype index) { return all[index].unicode() >= 0x80; };
+    const auto nextWide = [&](qsizetype from) {
+        while (from < size && !isWide(from))
+            ++from;
+        return from;
+    };
+    const auto runEnd = [&](qsizetype from) {
+        while (from < size && (isWide(from) || isWordCharacter(all[from].unicode())))
+            ++from;
+        return from;
+    };
+    for (qsizetype from = 0; from < size && missing > 0;) {
+        const qsizetype wide = nextWide(from);
+        qsizetype start = wide;
+        while (start < size && start > from && isWordCharacter(all[start - 1].unicode()))
+            --start;
+        if (start > from) readAscii(all.sliced(from, start - from));
+        if (wide == size || missing == 0) break;
+        qsizetype end = runEnd(wide);
+        for (qsizetype next = nextWide(end);
+             next < size && next - end < foldedGap && end - start < foldedStretch;
+             next = nextWide(end))
+            end = runEnd(next);
+        const QString stretch = TextFolding::folded(all.sliced(start, end - start));
+        eachWord(stretch, [&](QStringView folded) {
+            if (wanted(folded.front())) take(folded);
+            return missing > 0;
+        });
+        from = end;
     }
     return flags;
 }

@@ -23,8 +23,10 @@ class Matcher {
 public:
     explicit Matcher(Query query);
 
-    // Text beyond ASCII is folded about this many units at a time, as far as it is read.
+    // Text beyond ASCII is folded about this many units at a time, as far as it is read; runs
+    // of it fewer than `foldedGap` units of ASCII apart are folded together.
     static constexpr qsizetype foldedStretch = 4096;
+    static constexpr qsizetype foldedGap = 256;
 
     // One flag per term, then one per phrase.
     std::vector<bool> found(const QString& text);

@@ -155,3 +155,47 @@ TEST(PassageMatcher, AgreesWithThePlainRuleOnLongPassages) {
                     << text.right(40).toStdString() << " / " << query.terms.size();
         }
 }
+
+// Passages of English with a few words beyond ASCII, whose runs are folded apart from the ASCII
+// around them: items inside a run, joined to one by letters or marks, and standing across its
+// edges; runs a little more and a little less than the gap apart that folds them together, and
+// runs close together for longer than a stretch.
+TEST(PassageMatcher, AgreesWithThePlainRuleWhereFewWordsAreBeyondAscii) {
+    const auto repeated = [](const QString& piece, qsizetype units) {
+        QString text;
+        while (text.size() < units) text += piece;
+        return text.left(units);
+    };
+    const qsizetype gap = PassageSearch::Matcher::foldedGap;
+    const qsizetype stretch = PassageSearch::Matcher::foldedStretch;
+    std::vector<QString> texts = {
+        "neural networks at the caf\u00E9 of the \u00C9COLE, networking",
+        "the cafe\u0301s neural networks",
+        "networks\u00E9 neural\u2014networks the\u00A0caf\u00E9 ecole",
+        "\u00C9cole neural networks then a cafe\u0301",
+        "\uFB01nd the \uFF4E\uFF45\uFF55\uFF52\uFF41\uFF4C networks, fi\u0301nd",
+        "Stra\u00DFe strasse STRASSE neural-network\u00E9s end",
+        repeated("the plain words ", 3000) + " caf\u00E9 neural networks",
+        "neural " + repeated("quiet words ", 600) + " caf\u00E9 networks the \u00E9cole",
+    };
+    for (qsizetype apart : {gap - 2, gap - 1, gap, gap + 1, gap + 2}) {
+        const QString between = repeated("x ", apart - 1);
+        texts.push_back("neural \u00E9" + between + " caf\u00E9 networks ecole");
+        texts.push_back("the caf\u00E9" + between + "\u00E9 neural networks");
+    }
+    texts.push_back(repeated("\u00E9 and neural ", 2 * stretch) + " networks the cafe\u0301");
+    texts.push_back(repeated("words \u00E9 ", stretch + 7) + "ecole neural networks");
+    const Query queries[] = {
+        make({"network"}, {}),
+        make({"café", "ecole"}, {"neural networks"}),
+        make({"neural net", "the caf"}, {"the café"}),
+        make({"find", "strasse"}, {"neural network"}),
+        make({"networks", "end"}, {"cafés neural networks", "neural"}),
+    };
+    for (const Query& query : queries) {
+        PassageSearch::Matcher matcher(query);
+        for (const QString& text : texts)
+            EXPECT_EQ(matcher.found(text), plainlyFound(query, text))
+                << text.left(60).toStdString() << " / " << query.terms.size();
+    }
+}
