@@ -87,6 +87,40 @@ void placesOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context*
     sqlite3_result_blob(result, held, sizeof held, SQLITE_TRANSIENT);
 }
 
+// How many rows hold each of the first COUNT phrases, as PassageHeldTerms.h tells: counted once,
+// on the first row, by the index's own query of each phrase.
+void phraseRowsOfRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* result,
+                     int count, sqlite3_value** values) {
+    if (api->xGetAuxdata(fts, 0) != nullptr) {
+        sqlite3_result_null(result);
+        return;
+    }
+    const int phrases = std::min(count > 0 ? sqlite3_value_int(values[0]) : 0, api->xPhraseCount(fts));
+    auto* rows = new std::vector<std::int64_t>(std::size_t(std::max(phrases, 0)));
+    const auto counted = [](const Fts5ExtensionApi*, Fts5Context*, void* row) {
+        ++*static_cast<std::int64_t*>(row);
+        return SQLITE_OK;
+    };
+    int code = SQLITE_OK;
+    for (int phrase = 0; code == SQLITE_OK && phrase < phrases; ++phrase)
+        code = api->xQueryPhrase(fts, phrase, &(*rows)[std::size_t(phrase)], counted);
+    if (code == SQLITE_OK)
+        code = api->xSetAuxdata(fts, rows, [](void* kept) {
+            delete static_cast<std::vector<std::int64_t>*>(kept);
+        });
+    else
+        delete rows;
+    if (code != SQLITE_OK) {
+        sqlite3_result_error_code(result, code);
+        return;
+    }
+    if (rows->empty())
+        sqlite3_result_zeroblob(result, 0);
+    else
+        sqlite3_result_blob(result, rows->data(), int(rows->size() * sizeof(std::int64_t)),
+                            SQLITE_TRANSIENT);
+}
+
 // The first byte at or after `from` that is not ASCII, or `size`. Passages are read eight bytes
 // at a time: a candidate's text is scanned whole, and most hold none.
 std::size_t wideByte(const unsigned char* bytes, std::size_t from, std::size_t size) {
@@ -207,7 +241,8 @@ bool addHeldTermsFunction(sqlite3* connection) {
     if (!api || api->iVersion < 2) return false;
     return api->xCreateFunction(api, "held_terms", nullptr, heldTermsOfRow, nullptr) == SQLITE_OK &&
            api->xCreateFunction(api, "text_tokens", nullptr, textTokensOfRow, nullptr) == SQLITE_OK &&
-           api->xCreateFunction(api, "passage_places", nullptr, placesOfRow, nullptr) == SQLITE_OK;
+           api->xCreateFunction(api, "passage_places", nullptr, placesOfRow, nullptr) == SQLITE_OK &&
+           api->xCreateFunction(api, "phrase_rows", nullptr, phraseRowsOfRow, nullptr) == SQLITE_OK;
 }
 
 std::int64_t textMarks(std::string_view utf8) {

@@ -24,7 +24,12 @@ inline constexpr int heldTermsMostPhrases = 62;
 inline constexpr int placesPackedPhrases = 31;
 inline constexpr std::int64_t placesUnheld = -1;
 inline constexpr std::int64_t placesLongText = std::int64_t(1) << 62;
-// Adds the three to one connection; false when SQLite offers no full-text extension API.
+// "phrase_rows(passages_fts, COUNT)": on the first row only, how many rows of the index hold each
+// of the expression's first COUNT phrases anywhere (each phrase's own "count(*) ... MATCH"), as
+// the bytes of as many integers in native byte order; NULL on every later row. The index reads
+// each phrase's rows by itself, without a statement's steps for each, and where the expression
+// holds the phrases beside others a search counts them in the statement it runs anyway.
+// Adds the four to one connection; false when SQLite offers no full-text extension API.
 bool addHeldTermsFunction(sqlite3* connection);
 
 // Whether the index's words of `utf8` are the matcher's for a query whose words begin with the

@@ -215,17 +215,32 @@ std::string idsArray(const std::vector<std::int64_t>& ids) {
 }
 
 // Terms beside phrases: which of them each text holds, told by the index; none where the query's
-// own expression tells that already, or where SQLite refuses the expression.
+// own expression tells that already, or where SQLite refuses the expression. The rows each term
+// matches in all, which its weight needs, are counted by the same statement and go into `known`
+// (unless no row holds a term beside the phrases: then termWeights counts them).
 std::optional<QHash<std::int64_t, std::int64_t>>
-itemsHeldByIndex(SQLiteDatabase& database, const PassageSearch::Query& query) {
+itemsHeldByIndex(SQLiteDatabase& database, const PassageSearch::Query& query,
+                 LibraryDatabase::TermCounts& known) {
     const QString expression = itemsExpression(query);
     if (expression.isEmpty()) return std::nullopt;
+    const std::size_t counted = std::min(query.terms.size(), weighedItems);
     try {
         QHash<std::int64_t, std::int64_t> told;
-        database.each("SELECT rowid, held_terms(passages_fts) FROM passages_fts WHERE "
-                      "passages_fts MATCH ?",
-                      {Value::text(expression)}, [&](const Row& row) {
+        database.each("SELECT rowid, held_terms(passages_fts), phrase_rows(passages_fts, ?2) FROM "
+                      "passages_fts WHERE passages_fts MATCH ?1",
+                      {Value::text(expression), Value::integer(std::int64_t(counted))},
+                      [&](const Row& row) {
                           told.insert(row.integer(0), row.integer(1));
+                          if (row.isNull(2)) return true;
+                          const QByteArray rows = row.data(2);
+                          if (std::size_t(rows.size()) != counted * sizeof(std::int64_t))
+                              return true;
+                          for (std::size_t index = 0; index < counted; ++index) {
+                              std::int64_t matching = 0;
+                              std::memcpy(&matching, rows.constData() + index * sizeof matching,
+                                          sizeof matching);
+                              known.matching.insert(writtenItem(query, index), double(matching));
+                          }
                           return true;
                       });
         return told;
@@ -611,15 +626,15 @@ LibraryDatabase::passagesAndAbsent(const PassageSearch::Query& query, PassageSea
             alone ? 0
                   : std::min<std::size_t>(std::size_t(std::max(limit, 0)) * rowsPerHit,
                                           reservedCandidates);
+        TermCounts local;
+        TermCounts& known = counts ? *counts : local;
         const std::optional<QHash<std::int64_t, std::int64_t>> itemsHeld =
-            ranked ? itemsHeldByIndex(database, query) : std::nullopt;
+            ranked ? itemsHeldByIndex(database, query, known) : std::nullopt;
         CandidateReader reader(matcher, items.size(), expectedRows, itemsHeld);
         std::vector<Candidate> candidates;
         candidates.reserve(expectedRows);
         bool matched = false;
         std::optional<double> phraseMatches;
-        TermCounts local;
-        TermCounts& known = counts ? *counts : local;
         // The weights come with the first rows, the phrase counted as they were ranked.
         std::optional<TermWeights> weights;
         double sum = 0;

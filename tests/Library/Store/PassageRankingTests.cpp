@@ -3,6 +3,7 @@
 #include "Library/StoredDocumentSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 using namespace lumera;
@@ -244,6 +245,53 @@ TEST_F(PassageRanking, ScopeAndDateInterval) {
 
 // What searches keep between them, the passage count and whether anything was read, follows
 // every change: this connection's, a rolled back write's, and another connection's.
+// The rows of each phrase, counted by the index on a statement's first row, are what each
+// phrase's own count gives: prefixes, phrases of several words, a phrase in a heading alone,
+// one of no row; later rows tell nothing more, and no more phrases are counted than there are.
+TEST_F(PassageRanking, TheIndexCountsEachPhrasesRowsOnTheFirstRow) {
+    save(document("Rivers", {heading("h", "Banking"), paragraph("b1", "The river delta floods."),
+                             paragraph("b2", "A banker by the river delta."),
+                             paragraph("b3", "Rivers and banks, no delta.")}));
+    save(document("Deltas", paragraphs({"Delta banks of rivers.", "The river delta again.",
+                                        "Mountains."})));
+    const auto count = [&](const QString& expression) {
+        return sql()
+            .first<std::int64_t>("SELECT count(*) FROM passages_fts WHERE passages_fts MATCH ?",
+                                 {Value::text(expression)},
+                                 [](const SQLiteDatabase::Row& row) { return std::optional(row.integer(0)); })
+            .value_or(-1);
+    };
+    struct Case {
+        QString expression;
+        std::vector<QString> phrases; // the first phrases, each as its own expression
+        int asked;
+    };
+    const Case cases[] = {
+        {"(\"river\"* OR \"bank\"* OR \"glacier\") AND (\"river delta\")",
+         {"\"river\"*", "\"bank\"*", "\"glacier\""}, 3},
+        {"(\"river\"* OR \"bank\"*) AND (\"river delta\")", {"\"river\"*"}, 1},
+        {"\"delta\" AND \"banks\"", {"\"delta\"", "\"banks\""}, 5},
+    };
+    for (const Case& each : cases) {
+        std::vector<QByteArray> told;
+        sql().each("SELECT phrase_rows(passages_fts, ?2) FROM passages_fts WHERE passages_fts MATCH ?1",
+                   {Value::text(each.expression), Value::integer(each.asked)},
+                   [&](const SQLiteDatabase::Row& row) {
+                       told.push_back(row.isNull(0) ? QByteArray("null") : row.data(0));
+                       return true;
+                   });
+        ASSERT_GE(told.size(), 2u) << each.expression.toStdString();
+        std::vector<std::int64_t> rows(std::size_t(told.front().size()) / sizeof(std::int64_t));
+        std::memcpy(rows.data(), told.front().constData(), rows.size() * sizeof(std::int64_t));
+        std::vector<std::int64_t> counted;
+        for (const QString& phrase : each.phrases)
+            counted.push_back(count(phrase));
+        EXPECT_EQ(rows, counted) << each.expression.toStdString();
+        for (std::size_t index = 1; index < told.size(); ++index)
+            EXPECT_EQ(told[index], QByteArray("null")) << each.expression.toStdString();
+    }
+}
+
 TEST_F(PassageRanking, KeptCountsFollowTheLibrary) {
     const Document first = document("First", paragraphs({"Glaciers retreat."}));
     save(first);
