@@ -16,6 +16,7 @@ namespace lumera {
 namespace {
 
 constexpr std::size_t fewestPagesForThreads = 64;
+constexpr int fewestThreadsForWordsOnAll = 5;
 
 bool isPlain(const PDFLine& line) {
     return line.mono < 0.5;
@@ -41,9 +42,10 @@ PDFLayout::PDFLayout(std::vector<PDFPageContent> pages_, std::vector<PDFOutlineE
     // These four read only the pages and the outline and each sets members of its own, so a
     // long document takes them side by side; a short one is not worth the threads.
     if (pages.size() < fewestPagesForThreads) threads = 1;
-    // Counting the words takes several times as long as the other three together: it takes
-    // the threads they leave.
-    const int wordThreads = std::max(1, threads - 3);
+    // Counting the words takes several times as long as the other three together, which end
+    // well before it. Beside enough cores it is cut into as many ranges as there are threads,
+    // so that the cores the others let go of go to it; on few it takes the threads they leave.
+    const int wordThreads = threads >= fewestThreadsForWordsOnAll ? threads : std::max(1, threads - 3);
     const std::function<void()> measures[] = {
         [this] { measure(); }, [this, wordThreads] { countWords(wordThreads); },
         [this] { findRunningHeads(); }, [this] { findSkippedPages(); }};
