@@ -7,6 +7,7 @@
 #include "Reading/SentenceSegmenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -19,6 +20,9 @@ using Sentence = ReadingPlan::Sentence;
 
 // A 456-page book reads as about 300,000 tokens.
 static_assert(sizeof(Token) <= 12, "a token should stay small");
+
+// How many runs of blocks each stretch's thread takes in turn, on average.
+constexpr size_t runsPerStretch = 4;
 
 // The text ranges of the claims anchored to text, by block id, each list sorted by start
 // (ties keep their order). Row anchors are passed over.
@@ -154,12 +158,8 @@ void placeBlock(const Block& block, int blockIndex, BlockReading& reading, int f
         marked.token += firstToken;
 }
 
-// Where each stretch of blocks begins, then the block count: stretches of about equal text,
-// each big enough to be worth a thread of its own; one stretch for a short document.
-std::vector<int> stretchStarts(const std::vector<qsizetype>& blockCharacters, qsizetype characters) {
-    constexpr qsizetype leastPerStretch = 40'000;
-    const auto cores = qsizetype(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const qsizetype count = std::clamp<qsizetype>(characters / leastPerStretch, 1, cores);
+// Where each of `count` runs of blocks of about equal text begins, then the block count.
+std::vector<int> evenStarts(const std::vector<qsizetype>& blockCharacters, qsizetype characters, qsizetype count) {
     std::vector<int> starts{0};
     qsizetype passed = 0;
     for (size_t i = 0; i + 1 < blockCharacters.size(); ++i) {
@@ -170,6 +170,14 @@ std::vector<int> stretchStarts(const std::vector<qsizetype>& blockCharacters, qs
     }
     starts.push_back(int(blockCharacters.size()));
     return starts;
+}
+
+// Where each stretch of blocks begins, then the block count: stretches of about equal text,
+// each big enough to be worth a thread of its own; one stretch for a short document.
+std::vector<int> stretchStarts(const std::vector<qsizetype>& blockCharacters, qsizetype characters) {
+    constexpr qsizetype leastPerStretch = 40'000;
+    const auto cores = qsizetype(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return evenStarts(blockCharacters, characters, std::clamp<qsizetype>(characters / leastPerStretch, 1, cores));
 }
 
 // Runs `work` for every stretch, the first on this thread; an exception from any reaches the
@@ -211,14 +219,20 @@ void ReadingPlan::tokenizeBlocks() {
     const size_t stretches = starts.size() - 1;
 
     std::vector<BlockReading> readings(blocks.size());
-    eachStretch(stretches, [&](size_t k) {
+    // The blocks are read in short runs, each thread taking the next run as it is done: a
+    // thread that other work holds back takes fewer, where equal shares waited for the slowest.
+    const std::vector<int> runs =
+        stretches > 1 ? evenStarts(blockCharacters, characters, qsizetype(stretches * runsPerStretch)) : starts;
+    std::atomic<size_t> nextRun{0};
+    eachStretch(stretches, [&](size_t) {
         SentenceSegmenter segmenter;
-        for (int i = starts[k]; i < starts[k + 1]; ++i) {
-            const Block& block = blocks[size_t(i)];
-            const auto found = claimed.find(block.id);
-            readings[size_t(i)] =
-                readBlock(block, i, segmenter, found == claimed.end() ? nullptr : &found->second);
-        }
+        for (size_t r = nextRun++; r + 1 < runs.size(); r = nextRun++)
+            for (int i = runs[r]; i < runs[r + 1]; ++i) {
+                const Block& block = blocks[size_t(i)];
+                const auto found = claimed.find(block.id);
+                readings[size_t(i)] =
+                    readBlock(block, i, segmenter, found == claimed.end() ? nullptr : &found->second);
+            }
     });
 
     std::vector<int> firstTokens(blocks.size() + 1, 0), firstSentences(blocks.size() + 1, 0);
