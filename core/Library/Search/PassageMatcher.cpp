@@ -118,7 +118,7 @@ const Matcher::Word& Matcher::word(QStringView folded) {
     return words_.emplace(std::u16string(key), std::move(made)).first->second;
 }
 
-std::vector<bool> Matcher::found(const QString& text) {
+std::vector<bool> Matcher::find(const QString& text, bool asciiToo) {
     std::vector<bool> flags;
     if (wanted_.empty() && phraseWords_.empty()) return flags;
     flags.assign(wanted_.size() + phraseWords_.size(), false);
@@ -168,6 +168,14 @@ std::vector<bool> Matcher::found(const QString& text) {
     // ASCII folds to its lower case, and its word boundaries stay where they are: only the words
     // that may hold a term are lowered, into one reused buffer.
     const auto readAscii = [&](QStringView ascii) {
+        if (!asciiToo) {
+            // Left out, it still breaks the runs on either side.
+            if (!sequences_.empty()) {
+                recent_[read % longest_] = nullptr;
+                ++read;
+            }
+            return;
+        }
         eachWord(ascii, [&](QStringView original) {
             if (!wanted(QChar(lowerAsciiUnit(original.front().unicode())))) return true;
             lowered_.resize(original.size());

@@ -29,7 +29,10 @@ public:
     static constexpr qsizetype foldedGap = 256;
 
     // One flag per term, then one per phrase.
-    std::vector<bool> found(const QString& text);
+    std::vector<bool> found(const QString& text) { return find(text, true); }
+    // The same flags for the runs around text beyond ASCII alone, as `found` reads them: each
+    // run stands apart, so a phrase or a term of several words is held only within one.
+    std::vector<bool> foundBeyondAscii(const QString& text) { return find(text, false); }
 
     const Query& query() const { return query_; }
 
@@ -40,6 +43,7 @@ private:
         std::vector<int> holds;
     };
     const Word& word(QStringView folded);
+    std::vector<bool> find(const QString& text, bool asciiToo);
 
     Query query_;
     std::vector<std::vector<QString>> wanted_;

@@ -173,6 +173,15 @@ public:
                       (itemsHeld || itemsExpression(matcher.query()).isEmpty())),
           starts_(startsOf(matcher.query())), itemsHeld_(itemsHeld),
           terms_(int(matcher.query().terms.size())) {
+        const std::vector<QString> written = itemsOf(matcher.query());
+        for (std::size_t index = 0; index < written.size(); ++index) {
+            const std::vector<QString> words = PassageSearch::words(written[index]);
+            std::string starts;
+            for (const QString& word : words)
+                starts += char(word.front().unicode());
+            itemMarks_.push_back(marksAgainst(starts));
+            oneWordTerms_.push_back(index < matcher.query().terms.size() && words.size() == 1);
+        }
         reserve(expectedRows);
     }
 
@@ -220,6 +229,10 @@ public:
             return;
         }
         const QString& kept = texts_[candidate.id] = textOf(text);
+        if (std::optional<ItemFlags> told = toldBeyondAscii(candidate, kept)) {
+            hold(candidate, std::move(*told));
+            return;
+        }
         hold(candidate, matcher_.found(kept));
     }
 
@@ -278,6 +291,34 @@ private:
         return std::nullopt;
     }
 
+    // A read text whose marks leave the index unsure only of terms of one word that it places
+    // nowhere in the text: the words outside the text's runs beyond ASCII are the index's own,
+    // so only those runs can hold them, and the matcher reads those alone (a paragraph of 36,000
+    // characters with a few accented words took 0.15 ms of a search's 2.4 to match whole). The
+    // index tells the other items. None otherwise.
+    std::optional<ItemFlags> toldBeyondAscii(const Candidate& candidate, const QString& text) {
+        if (!indexTells_ || !candidate.held || !candidate.marks || itemMarks_.size() != items_)
+            return std::nullopt;
+        const ItemFlags held = heldFlags(*candidate.held, items_);
+        ItemFlags told(items_);
+        ItemFlags unsure(items_);
+        bool anyUnsure = false;
+        for (std::size_t index = 0; index < items_; ++index) {
+            if ((*candidate.marks & itemMarks_[index]) == 0) {
+                if (held[index]) told.set(index);
+                continue;
+            }
+            if (!oneWordTerms_[index] || held[index]) return std::nullopt;
+            unsure.set(index);
+            anyUnsure = true;
+        }
+        if (!anyUnsure) return std::nullopt;
+        const std::vector<bool> beyond = matcher_.foundBeyondAscii(text);
+        for (std::size_t index = 0; index < items_ && index < beyond.size(); ++index)
+            if (unsure[index] && beyond[index]) told.set(index);
+        return told;
+    }
+
     void hold(Candidate& candidate, ItemFlags inText) {
         const ItemFlags& around = *around_[candidate.section];
         candidate.inText = std::move(inText);
@@ -314,6 +355,8 @@ private:
     std::size_t items_;
     bool indexTells_;
     std::string starts_; // the first letters of the query's words, where the index tells
+    std::vector<std::int64_t> itemMarks_; // by item: the marks that keep the index from telling it
+    std::vector<bool> oneWordTerms_;      // by item: whether it is a term of one word
     const std::optional<QHash<std::int64_t, std::int64_t>>& itemsHeld_;
     int terms_;
     std::unordered_map<RankingSectionKey, std::size_t, RankingSectionHash, RankingSectionEqual> sections_;

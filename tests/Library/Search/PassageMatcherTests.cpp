@@ -156,11 +156,13 @@ TEST(PassageMatcher, AgreesWithThePlainRuleOnLongPassages) {
         }
 }
 
+namespace {
+
 // Passages of English with a few words beyond ASCII, whose runs are folded apart from the ASCII
 // around them: items inside a run, joined to one by letters or marks, and standing across its
 // edges; runs a little more and a little less than the gap apart that folds them together, and
 // runs close together for longer than a stretch.
-TEST(PassageMatcher, AgreesWithThePlainRuleWhereFewWordsAreBeyondAscii) {
+std::vector<QString> fewWordsBeyondAscii() {
     const auto repeated = [](const QString& piece, qsizetype units) {
         QString text;
         while (text.size() < units) text += piece;
@@ -185,6 +187,37 @@ TEST(PassageMatcher, AgreesWithThePlainRuleWhereFewWordsAreBeyondAscii) {
     }
     texts.push_back(repeated("\u00E9 and neural ", 2 * stretch) + " networks the cafe\u0301");
     texts.push_back(repeated("words \u00E9 ", stretch + 7) + "ecole neural networks");
+    return texts;
+}
+
+// The runs of `text` that hold characters beyond ASCII, each with the letters and digits joined
+// to it, kept apart from one another.
+QString runsBeyondAscii(const QString& text) {
+    QStringList runs;
+    QString run;
+    bool wide = false;
+    const auto end = [&] {
+        if (wide) runs.append(run);
+        run.clear();
+        wide = false;
+    };
+    for (QChar unit : text) {
+        const bool isAsciiWordUnit = unit.unicode() < 0x80 && unit.isLetterOrNumber();
+        if (unit.unicode() < 0x80 && !isAsciiWordUnit) {
+            end();
+            continue;
+        }
+        run += unit;
+        wide = wide || unit.unicode() >= 0x80;
+    }
+    end();
+    return runs.join(" . ");
+}
+
+} // namespace
+
+TEST(PassageMatcher, AgreesWithThePlainRuleWhereFewWordsAreBeyondAscii) {
+    const std::vector<QString> texts = fewWordsBeyondAscii();
     const Query queries[] = {
         make({"network"}, {}),
         make({"café", "ecole"}, {"neural networks"}),
@@ -197,5 +230,36 @@ TEST(PassageMatcher, AgreesWithThePlainRuleWhereFewWordsAreBeyondAscii) {
         for (const QString& text : texts)
             EXPECT_EQ(matcher.found(text), plainlyFound(query, text))
                 << text.left(60).toStdString() << " / " << query.terms.size();
+    }
+}
+
+// Read beyond ASCII alone, the matcher holds a term of one word wherever a run beyond ASCII holds
+// it, and nothing, phrases neither, that the text does not hold: beside what the index tells of
+// the words between, that is what the text holds.
+TEST(PassageMatcher, ReadBeyondAsciiHoldsWhatItsRunsHold) {
+    std::vector<QString> texts = fewWordsBeyondAscii();
+    texts.push_back("neural caf\u00E9 networks");
+    texts.push_back("plain ascii neural networks alone");
+    const Query queries[] = {
+        make({"network", "cafe", "ecole"}, {}),
+        make({"strasse", "neural", "find"}, {"neural networks"}),
+        make({"networks", "end"}, {"caf\u00E9 neural", "neural"}),
+    };
+    for (const Query& query : queries) {
+        PassageSearch::Matcher matcher(query);
+        for (const QString& text : texts) {
+            const std::vector<bool> beyond = matcher.foundBeyondAscii(text);
+            const std::vector<bool> whole = plainlyFound(query, text);
+            const std::vector<bool> runs = plainlyFound(query, runsBeyondAscii(text));
+            ASSERT_EQ(beyond.size(), whole.size());
+            for (std::size_t index = 0; index < beyond.size(); ++index) {
+                EXPECT_TRUE(!beyond[index] || whole[index])
+                    << text.left(60).toStdString() << " / " << index;
+                if (index < query.terms.size()) {
+                    EXPECT_TRUE(!runs[index] || beyond[index])
+                        << text.left(60).toStdString() << " / " << index;
+                }
+            }
+        }
     }
 }

@@ -766,12 +766,15 @@ Query manyTerms(int count) {
 
 // Long texts are read only as far as the ranking needs them; the hits, their order, what each
 // holds and its text are those of every text read: a long text the ranking had to read, where
-// its marks leave the index unsure of it, is given whole in its hit.
+// its marks leave the index unsure of it, is given whole in its hit, and what it holds is the
+// matcher's (a word folded apart beginning as a term does, which only the matcher takes as it).
 TEST_F(LongPassages, RankAsIfEveryTextWereRead) {
     int compared = 0;
     for (const Query& query :
          {terms({"delta", "silt"}), terms({"delta"}), terms({"silt", "cafe"}),
-          terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), phraseWith("river delta"),
+          terms({"marsh", "delta", "reed"}), terms({"river", "tide"}), terms({"strasse", "delta"}),
+          terms({"sand", "delta"}), terms({"delta", "strasse", "sand"}),
+          phraseWith("strasse silt", {"marsh"}), phraseWith("river delta"),
           phraseWith("river delta", {"silt", "marsh"}), manyTerms(31), manyTerms(32),
           manyTerms(40), manyTerms(63)})
         for (int limit : {1, 2, 3, 4, 5, 8, 40}) {
