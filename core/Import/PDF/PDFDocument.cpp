@@ -296,13 +296,14 @@ PopplerDocument* openOrdered(const PDFDocument::PageOrder& order) {
 
 } // namespace
 
-std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin) {
-    return opened(origin, nullptr, nullptr);
+std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure> PDFDocument::open(const Origin& origin,
+                                                                                   const PDFPageObjects* walked) {
+    return opened(origin, walked, nullptr);
 }
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure>
 PDFDocument::open(const Origin& origin, const PDFDocument& like, std::shared_ptr<const PageOrder> order) {
-    return opened(origin, &like, std::move(order));
+    return opened(origin, like.objects_.get(), std::move(order));
 }
 
 std::vector<std::shared_ptr<const PDFDocument::PageOrder>>
@@ -319,9 +320,11 @@ PDFDocument::pageOrders(const Origin& origin, const std::vector<std::vector<int>
     // The whole tree is walked for the orders on a copy of the object layer of their own, over
     // the very bytes the copies read: this copy stays open after the reading, and would keep
     // every page's objects, and a file changed since it was opened must not be listed by its
-    // old objects.
+    // old objects. Bytes held in memory cannot change: the walker shares this copy's walk,
+    // which may be done already.
     const QByteArray read = QByteArray::fromRawData(data, qsizetype(size));
-    const std::unique_ptr<PDFPageObjects> walker = PDFPageObjects::open(nullptr, read, nullptr);
+    const bool held = std::holds_alternative<QByteArray>(origin);
+    const std::unique_ptr<PDFPageObjects> walker = PDFPageObjects::open(nullptr, read, held ? objects_.get() : nullptr);
     if (!walker) return made;
     for (const std::vector<int>& wanted : orders) {
         std::optional<QByteArray> update =
@@ -340,7 +343,7 @@ PDFDocument::pageOrders(const Origin& origin, const std::vector<std::vector<int>
 }
 
 std::variant<std::unique_ptr<PDFDocument>, PDFDocument::Failure>
-PDFDocument::opened(const Origin& origin, const PDFDocument* like,
+PDFDocument::opened(const Origin& origin, const PDFPageObjects* like,
                     std::shared_ptr<const PageOrder> order, bool objectLayer) {
     std::unique_ptr<PDFDocument> document(new PDFDocument);
     GError* error = nullptr;
@@ -368,7 +371,7 @@ PDFDocument::opened(const Origin& origin, const PDFDocument* like,
     // Both libraries walk their page trees only as far as pages are asked for, so that the
     // first pages of a long document are read while the rest of its tree is unwalked.
     if (!path && document->bytes_.isNull()) document->bytes_ = std::get<QByteArray>(origin);
-    document->objects_ = PDFPageObjects::open(path, document->bytes_, like ? like->objects_.get() : nullptr);
+    document->objects_ = PDFPageObjects::open(path, document->bytes_, like);
     if (!document->objects_) return Failure::unreadable;
     return document;
 }

@@ -51,7 +51,10 @@ public:
     // Opens the document, or says why it could not: one that asks for a password is locked,
     // one of more pages than a document may have is too large, and one whose pages cannot be
     // walked for their cost is unreadable.
-    static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin);
+    // Given `walked`, the object layer of bytes that `origin` holds or appends to, the document
+    // shares its walk of the page tree.
+    static std::variant<std::unique_ptr<PDFDocument>, Failure> open(const Origin& origin,
+                                                                    const PDFPageObjects* walked = nullptr);
     // Another copy of `like`'s document, opened from the same origin for another thread; it
     // shares `like`'s walk of the page tree rather than walking it again. Given an order, its
     // text layer numbers the pages as the order lists them (still answering to the file's own
@@ -130,7 +133,7 @@ private:
     PDFDocument() = default;
     // Without `objectLayer` only poppler's copy is opened: see PDFTextCopy.
     static std::variant<std::unique_ptr<PDFDocument>, Failure>
-    opened(const Origin& origin, const PDFDocument* like, std::shared_ptr<const PageOrder> order,
+    opened(const Origin& origin, const PDFPageObjects* like, std::shared_ptr<const PageOrder> order,
            bool objectLayer = true);
     // Poppler's page of the file's page `index`.
     PopplerPage* popplerPage(int index) const;

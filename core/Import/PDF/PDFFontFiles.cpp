@@ -129,7 +129,8 @@ void appendBigEndian(QByteArray& into, unsigned long long value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) into += char((value >> shift) & 0xFF);
 }
 
-QByteArray decoded(const QByteArray& bytes, bool& outlinesLeftOut) {
+QByteArray decoded(const QByteArray& bytes, bool& outlinesLeftOut,
+                   const std::function<std::optional<std::size_t>()>& objectCount) {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
     qpdf.processMemoryFile("document.pdf", bytes.constData(), std::size_t(bytes.size()));
@@ -232,7 +233,9 @@ QByteArray decoded(const QByteArray& bytes, bool& outlinesLeftOut) {
     if (!previous) return bytes;
     QPDFObjectHandle trailer = qpdf.getTrailer();
     long long size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
-    size = std::max<long long>(size, qpdf.getObjectCount() + 1);
+    std::optional<std::size_t> counted = objectCount ? objectCount() : std::nullopt;
+    if (!counted) counted = qpdf.getObjectCount();
+    size = std::max<long long>(size, static_cast<long long>(*counted) + 1);
     for (const auto& [number, entry] : entries) size = std::max<long long>(size, number + 1);
     if (size + 2 > 0x7FFFFFFF) return bytes;
     begin(movedBytes);
@@ -291,11 +294,12 @@ QByteArray decoded(const QByteArray& bytes, bool& outlinesLeftOut) {
 
 } // namespace
 
-QByteArray withSharedFontsDecoded(const QByteArray& bytes, bool* outlinesLeftOut) {
+QByteArray withSharedFontsDecoded(const QByteArray& bytes, bool* outlinesLeftOut,
+                                  const std::function<std::optional<std::size_t>()>& objectCount) {
     bool leftOut = false;
     QByteArray made = bytes;
     try {
-        made = decoded(bytes, leftOut);
+        made = decoded(bytes, leftOut, objectCount);
     } catch (const std::exception&) {
     }
     // An update given up on the way leaves the bytes as they came, and never shorter.

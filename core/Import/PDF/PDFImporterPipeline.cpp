@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace lumera::PDFImporter {
@@ -62,6 +63,8 @@ std::set<QString> wordsOf(const QString& text) {
 struct Loaded {
     Origin origin;
     std::optional<QString> drawnFrom;
+    // The page tree of the bytes as read, walked beside the decoding, which leaves it as it is.
+    std::unique_ptr<PDFPageObjects> walked;
 };
 
 // Held in memory when it fits, counted as it is read, so that a file growing meanwhile is
@@ -71,9 +74,19 @@ Loaded loaded(const QString& path) {
     std::variant<QByteArray, OutsideFile::Refusal> read = OutsideFile::read(path, mostBytesHeld);
     QByteArray* bytes = std::get_if<QByteArray>(&read);
     if (!bytes) return {path, std::nullopt};
+    std::unique_ptr<PDFPageObjects> walked;
+    std::jthread walking;
+    try {
+        walking = std::jthread([&] { walked = PDFPageObjects::walked(*bytes); });
+    } catch (const std::system_error&) {
+    }
     bool outlinesLeftOut = false;
-    QByteArray made = PDFFontFiles::withSharedFontsDecoded(*bytes, &outlinesLeftOut);
-    return {std::move(made), outlinesLeftOut ? std::optional<QString>(path) : std::nullopt};
+    QByteArray made = PDFFontFiles::withSharedFontsDecoded(*bytes, &outlinesLeftOut, [&] {
+        if (walking.joinable()) walking.join();
+        return walked ? walked->objectCount() : std::nullopt;
+    });
+    if (walking.joinable()) walking.join();
+    return {std::move(made), outlinesLeftOut ? std::optional<QString>(path) : std::nullopt, std::move(walked)};
 }
 
 int workersForRecognition() {
@@ -314,7 +327,8 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeText, Deadline deadline) {
     Loaded from = loaded(path);
     Origin origin = std::move(from.origin);
-    auto opened = PDFDocument::open(origin);
+    auto opened = PDFDocument::open(origin, from.walked.get());
+    from.walked.reset();
     if (const auto* failure = std::get_if<OpenFailure>(&opened)) return *failure;
     std::unique_ptr<PDFDocument> document = std::move(std::get<std::unique_ptr<PDFDocument>>(opened));
     std::optional<QString> found = title(*document);
@@ -339,8 +353,9 @@ std::variant<FileContent, OpenFailure> read(const QString& path, bool recognizeT
 }
 
 std::vector<Block> blocks(const QString& path, bool recognizeText) {
-    const Loaded from = loaded(path);
-    auto opened = PDFDocument::open(from.origin);
+    Loaded from = loaded(path);
+    auto opened = PDFDocument::open(from.origin, from.walked.get());
+    from.walked.reset();
     auto* document = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
     if (!document) return {};
     return blocksOf(**document, from.origin, from.drawnFrom, recognizeText, Deadline::max());

@@ -59,6 +59,10 @@ public:
         std::vector<int> parents;
         std::vector<Visit> visits;
     };
+    // The highest object number of the bytes walked first: those of a copy that appends an
+    // update to them take it with their own /Size.
+    std::optional<std::size_t> objectCount;
+
     Whole whole(QPDF& qpdf, Cursor& cursor) {
         std::lock_guard guard(lock_);
         if (!started_) start(qpdf);
@@ -200,9 +204,30 @@ std::unique_ptr<PDFPageObjects> PDFPageObjects::open(const QString* path, const 
     return objects;
 }
 
+std::unique_ptr<PDFPageObjects> PDFPageObjects::walked(const QByteArray& bytes) {
+    std::unique_ptr<PDFPageObjects> objects = open(nullptr, bytes);
+    if (!objects) return nullptr;
+    try {
+        Held& held = *objects->held_;
+        held.tree->whole(*held.qpdf, held.cursor);
+        held.tree->objectCount = held.qpdf->getObjectCount();
+        // Only the walk is wanted of it: its objects are let go on the thread that walked.
+        held.cursor = {};
+        held.qpdf.reset();
+        held.bytes = QByteArray();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return objects;
+}
+
+std::optional<std::size_t> PDFPageObjects::objectCount() const {
+    return held_->qpdf ? std::nullopt : held_->tree->objectCount;
+}
+
 QPDFPageObjectHelper* PDFPageObjects::page(int index) const {
     Held& held = *held_;
-    if (index < 0) return nullptr;
+    if (index < 0 || !held.qpdf) return nullptr;
     if (std::size_t(index) < held.pages.size() && held.pages[std::size_t(index)])
         return &*held.pages[std::size_t(index)];
     try {
@@ -355,8 +380,11 @@ std::optional<QByteArray> PDFPageObjects::reorderedUpdate(const std::vector<int>
         };
 
         QPDFObjectHandle size = qpdf.getTrailer().getKey("/Size");
+        // Counting parses every object; the count of bytes this file only appends to, with this
+        // file's /Size past every object the update adds, tells the same.
+        const std::size_t objects = held.tree->objectCount ? *held.tree->objectCount : qpdf.getObjectCount();
         const int first = int(std::max<long long>(size.isInteger() ? size.getIntValue() : 0,
-                                                  qpdf.getObjectCount() + 1));
+                                                  static_cast<long long>(objects) + 1));
         const int root = first;
         std::vector<QByteArray> bodies{QByteArray()}; // the root's, written once the nodes are
         QByteArray rootKids;

@@ -34,6 +34,14 @@ public:
     // be used on threads of their own.
     static std::unique_ptr<PDFPageObjects> open(const QString* path, const QByteArray& bytes,
                                                 const PDFPageObjects* like = nullptr);
+    // A copy of `bytes` with its page tree walked to the end, for the copies of a file that only
+    // appends to those bytes (and leaves their page tree as it is) to open `like`: made beside
+    // other work, it takes the walk out of their way. It keeps only the walk and reads no page
+    // itself. None when the object layer cannot read them.
+    static std::unique_ptr<PDFPageObjects> walked(const QByteArray& bytes);
+    // Of a copy made by `walked`, the highest object number its bytes hold or name; none for
+    // another copy.
+    std::optional<std::size_t> objectCount() const;
     ~PDFPageObjects();
     PDFPageObjects(const PDFPageObjects&) = delete;
     PDFPageObjects& operator=(const PDFPageObjects&) = delete;

@@ -82,6 +82,12 @@ TEST(PDFFontFiles, SharedProgramsAreStoredDecodedAndTheTextIsUnchanged) {
         ASSERT_GT(updated.size(), original.size());
         EXPECT_TRUE(updated.startsWith(original));
         EXPECT_EQ(outlinesLeftOut, c.type1);
+        // The objects counted on another copy, one that walked the pages, number the update alike.
+        const std::unique_ptr<PDFPageObjects> walked = PDFPageObjects::walked(original);
+        ASSERT_TRUE(walked);
+        ASSERT_TRUE(walked->objectCount());
+        EXPECT_EQ(PDFFontFiles::withSharedFontsDecoded(original, nullptr, [&] { return walked->objectCount(); }),
+                  updated);
 
         const auto before = fontPrograms(original);
         const auto after = fontPrograms(updated);

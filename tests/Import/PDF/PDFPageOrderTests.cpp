@@ -136,6 +136,62 @@ TEST(PDFPageOrderTests, ACopyInAnOrderOfItsOwnReadsEachPageAsTheFileNumbersIt) {
         EXPECT_EQ((*copy)->text(index), own->text(index)) << "from the file, page " << index;
 }
 
+// A document shares the walk of its page tree made on the bytes before an update that gives the
+// last page new contents in an object of its own, once the walking copy has let its objects go:
+// each page, and each copy in an order of its own (whose objects come after the update's), reads
+// as in a document that walks the longer file itself.
+TEST(PDFPageOrderTests, TheWalkOfTheBytesBeforeAnUpdateServesTheLongerFile) {
+    const QByteArray bytes = inheritingTree();
+    const qsizetype sizeAt = bytes.lastIndexOf("/Size ") + 6;
+    const int added = bytes.mid(sizeAt, bytes.indexOf(' ', sizeAt) - sizeAt).toInt();
+    const int lastPage = added - 1; // the tree's pages are written last
+    QByteArray updated = bytes;
+    QByteArray rows;
+    int number = lastPage;
+    for (const QByteArray& body :
+         {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 500] /Contents " + PdfWriter::ref(added) + " >>",
+          stream({}, "BT /F1 9 Tf 20 100 Td (Page 5 was written again.) Tj ET")}) {
+        rows += QByteArray::number(updated.size()).rightJustified(10, '0') + " 00000 n \n";
+        updated += QByteArray::number(number++) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const qsizetype section = updated.size();
+    updated += "xref\n" + QByteArray::number(lastPage) + " 2\n" + rows + "trailer\n<< /Size " +
+               QByteArray::number(added + 1) + " /Root 1 0 R /Prev " +
+               bytes.mid(bytes.lastIndexOf("startxref") + 10).trimmed().split('\n').front() +
+               " >>\nstartxref\n" + QByteArray::number(section) + "\n%%EOF\n";
+
+    std::unique_ptr<PDFPageObjects> walked = PDFPageObjects::walked(bytes);
+    ASSERT_TRUE(walked);
+    auto opened = PDFDocument::open(updated, walked.get());
+    walked.reset();
+    auto* shared = std::get_if<std::unique_ptr<PDFDocument>>(&opened);
+    ASSERT_TRUE(shared && *shared);
+    const auto alone = openWhole(updated);
+    ASSERT_TRUE(alone);
+    ASSERT_EQ((*shared)->pageCount(), 6);
+    ASSERT_TRUE(alone->text(5));
+    EXPECT_TRUE(alone->text(5)->contains("written again")) << alone->text(5)->toStdString();
+    const std::vector<std::vector<int>> orders{{5, 4, 3, 2, 1, 0}, {3, 0, 5, 1, 4, 2}};
+    const auto made = (*shared)->pageOrders(updated, orders);
+    ASSERT_EQ(made.size(), orders.size());
+    std::vector<std::unique_ptr<PDFDocument>> readers;
+    for (const auto& order : made) {
+        readers.push_back(openCopy(updated, **shared, order));
+        ASSERT_TRUE(readers.back());
+        EXPECT_TRUE(readers.back()->hasPageOrder());
+    }
+    readers.push_back(std::move(*shared));
+    for (std::size_t k = 0; k < readers.size(); ++k)
+        for (int index = 0; index < 6; ++index) {
+            SCOPED_TRACE(testing::Message() << "reader " << k << ", page " << index);
+            ReadingBudget mine, theirs;
+            EXPECT_EQ(readers[k]->text(index), alone->text(index));
+            EXPECT_EQ(readers[k]->space(index).box, alone->space(index).box);
+            expectSameWeighing(readers[k]->weigh(index, mine), alone->weigh(index, theirs));
+            EXPECT_EQ(readers[k]->read(index, mine), alone->read(index, theirs));
+        }
+}
+
 // A file whose end cannot be found, or an order that is not one of every page, gives no order:
 // its copies open as the file is and read the same.
 TEST(PDFPageOrderTests, AFileThatCannotTakeAnOrderOpensAsItIs) {
