@@ -9,17 +9,25 @@ namespace {
 
 int letterCount(const QString& text) {
     int letters = 0;
-    forEachScalar(text, [&](char32_t c) {
-        // Most text is ASCII, whose only letters are A to Z either way.
-        if (c < 0x80) {
-            letters += (c | 0x20) >= U'a' && (c | 0x20) <= U'z';
-            return;
-        }
-        const QChar::Category category = QChar::category(c);
-        if ((category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) ||
-            (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other))
-            ++letters;
-    });
+    const ushort* units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Most text is ASCII, whose only letters are A to Z either way: its runs are counted
+        // unit by unit, in a loop of their own.
+        for (; i < n && units[i] < 0x80; ++i)
+            letters += ushort((units[i] | 0x20) - u'a') < 26;
+        // A run of the rest holds its surrogate pairs whole.
+        const qsizetype from = i;
+        while (i < n && units[i] >= 0x80)
+            ++i;
+        forEachScalar(QStringView(units + from, i - from), [&](char32_t c) {
+            const QChar::Category category = QChar::category(c);
+            if ((category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) ||
+                (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other))
+                ++letters;
+        });
+    }
     return letters;
 }
 
@@ -66,12 +74,14 @@ PDFPageContent read(const PageSpace& space, const TextLayer& layer,
             std::max(content.imageCover, area(image.intersected(page)) / std::max(1.0, pageArea));
     if (content.letters < 1 || !layer.lines) return content;
 
-    std::vector<PlacedShow> shows;
-    if (scanned) shows.reserve(scanned->shows.size());
+    std::vector<PlacedShow> placed;
+    if (scanned) placed.reserve(scanned->shows.size());
     if (scanned)
         for (const PDFContentScan::Show& show : scanned->shows)
-            shows.push_back({space.displayed(show.start), space.displayed(show.end), show.size,
-                             scanned->fonts[std::size_t(show.font)], show.text, show.count});
+            placed.push_back({space.displayed(show.start), space.displayed(show.end), show.size,
+                              &scanned->fonts[std::size_t(show.font)], show.text ? &*show.text : nullptr,
+                              show.count});
+    const PageShows shows(std::move(placed));
 
     std::vector<Piece> pieces;
     pieces.reserve(layer.lines->size());

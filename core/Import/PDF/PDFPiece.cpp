@@ -4,6 +4,7 @@
 #include "Import/PDF/PDFPageReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace lumera::PDFPageReader {
@@ -51,8 +52,28 @@ Marks marksOf(bool mono, bool bold, bool italic) {
 
 } // namespace
 
+PageShows::PageShows(std::vector<PlacedShow> shows) : shows_(std::move(shows)) {
+    byBaseline_.reserve(shows_.size());
+    for (std::size_t i = 0; i < shows_.size(); ++i)
+        if (!std::isnan(shows_[i].start.y())) byBaseline_.emplace_back(shows_[i].start.y(), i);
+    std::sort(byBaseline_.begin(), byBaseline_.end());
+}
+
+void PageShows::between(double top, double bottom, std::vector<const PlacedShow*>& found) const {
+    found.clear();
+    const auto from = std::lower_bound(byBaseline_.begin(), byBaseline_.end(), top,
+                                       [](const auto& entry, double y) { return entry.first < y; });
+    const auto to = std::upper_bound(from, byBaseline_.end(), bottom,
+                                     [](double y, const auto& entry) { return y < entry.first; });
+    // Bounds that are no number give every show to the test, which then holds none.
+    for (auto it = from; it != to; ++it)
+        if (it->first >= top && it->first <= bottom) found.push_back(&shows_[it->second]);
+    // Back in the page's order: the shows of a line are sorted by their starts stably.
+    std::sort(found.begin(), found.end());
+}
+
 std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& fonts,
-                                 const QRectF& frame, const std::vector<PlacedShow>& shows) {
+                                 const QRectF& frame, const PageShows& shows) {
     // Every line break is a single UTF-16 unit.
     while (!text.isEmpty() && isLineBreak(text.back().unicode()))
         text.chop(1);
@@ -80,16 +101,16 @@ std::optional<Piece> Piece::make(QString text, const std::vector<FontSpan>& font
     return piece;
 }
 
-void Piece::apply(const std::vector<PlacedShow>& shows) {
+void Piece::apply(const PageShows& shows) {
     const double left = frame.left() - 2, right = frame.right() + 2;
     const double top = frame.top() - 1, bottom = frame.bottom() + 0.25 * frame.height();
-    std::vector<const PlacedShow*> caught;
+    thread_local std::vector<const PlacedShow*> caught;
+    shows.between(top, bottom, caught);
     // A show may start left of the piece: some writers set an indented line as one show from
     // the margin, its leading spaces included, while the text layer's line starts at the ink.
-    for (const PlacedShow& show : shows)
-        if (show.start.x() <= right && std::max(show.start.x(), show.end.x()) >= left &&
-            show.start.y() >= top && show.start.y() <= bottom)
-            caught.push_back(&show);
+    std::erase_if(caught, [&](const PlacedShow* show) {
+        return !(show->start.x() <= right && std::max(show->start.x(), show->end.x()) >= left);
+    });
     if (caught.size() > 1)
         std::stable_sort(caught.begin(), caught.end(), [](const PlacedShow* a, const PlacedShow* b) {
             return a->start.x() < b->start.x();
@@ -111,11 +132,12 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
     const qsizetype n = text.size();
     qsizetype cursor = 0;
     for (const PlacedShow* show : caught) {
+        const PDFContentScan::Font& font = *show->font;
         styled += show->count;
-        if (show->font.mono) mono += show->count;
-        if (show->font.bold) bold += show->count;
-        if (show->font.italic) italic += show->count;
-        families[show->font.family] += show->count;
+        if (font.mono) mono += show->count;
+        if (font.bold) bold += show->count;
+        if (font.italic) italic += show->count;
+        families[font.family] += show->count;
         if (!show->text) continue;
         const QString shown = trimmedInline(*show->text);
         if (shown.isEmpty() || cursor >= n) continue;
@@ -123,7 +145,7 @@ void Piece::apply(const std::vector<PlacedShow>& shows) {
         if (found < 0) continue;
         // A short text found far ahead is more likely a chance match than this show.
         if (found - cursor > 24 && shown.size() < 6) continue;
-        const Marks shownMarks = marksOf(show->font.mono, show->font.bold, show->font.italic);
+        const Marks shownMarks = marksOf(font.mono, font.bold, font.italic);
         for (qsizetype i = found; i < found + shown.size(); ++i)
             marks[std::size_t(i)] = shownMarks;
         cursor = found + shown.size();

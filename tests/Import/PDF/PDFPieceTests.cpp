@@ -2,21 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 using namespace lumera;
 using namespace lumera::PDFPageReader;
 
 namespace {
 
+// A show's font and text stay where the page's scan keeps them: here, for the whole run.
+template <class T> const T* kept(T value) {
+    static std::deque<T> all;
+    return &all.emplace_back(std::move(value));
+}
+
 PlacedShow show(double x, double endX, const char* text, int count, bool italic = false,
-                bool bold = false, const char* family = "Times") {
+                bool bold = false, const char* family = "Times", bool mono = false) {
     PlacedShow s;
     s.start = {x, 100};
     s.end = {endX, 100};
     s.size = 10;
-    s.font.family = QString::fromLatin1(family);
-    s.font.italic = italic;
-    s.font.bold = bold;
-    if (text) s.text = QString::fromLatin1(text);
+    PDFContentScan::Font font;
+    font.family = QString::fromLatin1(family);
+    font.italic = italic;
+    font.bold = bold;
+    font.mono = mono;
+    s.font = kept(std::move(font));
+    if (text) s.text = kept(QString::fromLatin1(text));
     s.count = count;
     return s;
 }
@@ -98,8 +109,7 @@ TEST(PieceTests, AShowFromTheMarginThatReachesTheLineBelongs) {
         bool belongs;
     };
     for (const Case& c : {Case{20, 60, true}, Case{20, 48, true}, Case{20, 47.9, false}}) {
-        PlacedShow s = show(c.start, c.end, "    some text", 9);
-        s.font.mono = true;
+        const PlacedShow s = show(c.start, c.end, "    some text", 9, false, false, "Times", true);
         const Piece p = piece("some text", {s});
         EXPECT_EQ(p.styled == 9 && p.mono == 9, c.belongs) << c.start << "-" << c.end;
         if (c.belongs) {
@@ -125,7 +135,7 @@ TEST(PieceTests, GapsBetweenFarShows) {
     // With tiny type the limit is 1.5 points.
     const QString tiny = QStringLiteral("a b");
     p = *Piece::make(tiny, font(tiny, "Times-Roman", 0.5), lineFrame,
-                     {show(50, 60, "a", 1), show(62, 64, "b", 1)});
+                     std::vector<PlacedShow>{show(50, 60, "a", 1), show(62, 64, "b", 1)});
     EXPECT_EQ(p.starts, (std::vector<double>{50, 62}));
 }
 
@@ -146,6 +156,24 @@ TEST(PieceTests, ShowTextsMarkTheirCharacters) {
     EXPECT_EQ(p.styled, 15);
     EXPECT_EQ(p.italic, 5);
     EXPECT_EQ(p.families, (std::map<QString, int>{{"Times", 9}, {"Arial", 6}}));
+}
+
+// Shows of a line stand on baselines a little apart (a superscript, a writer's rounding):
+// they are taken in the page's order, and by their starts, never by their heights.
+TEST(PieceTests, ShowsOfALineKeepThePageOrder) {
+    struct Case {
+        double firstY, secondY;
+        double firstX, secondX;
+    };
+    for (const Case& c : {Case{101, 99, 60, 60}, Case{99, 101, 60, 60}, Case{104, 92, 55, 60}}) {
+        PlacedShow bold = show(c.firstX, 80, "word", 4, false, true);
+        PlacedShow italic = show(c.secondX, 80, "word", 4, true);
+        bold.start.setY(c.firstY);
+        italic.start.setY(c.secondY);
+        const Piece p = piece("word word", {bold, italic});
+        EXPECT_EQ(p.marks[0], Marks::strong) << c.firstY << " " << c.secondY;
+        EXPECT_EQ(p.marks[5], Marks::emphasis) << c.firstY << " " << c.secondY;
+    }
 }
 
 TEST(PieceTests, VerifyKeepsOnlyEmptyGaps) {
