@@ -12,6 +12,8 @@
 #include <poppler.h>
 
 #include <cairo.h>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace lumera {
@@ -59,7 +61,14 @@ struct Character {
     QRectF box;        // displayed space
     qsizetype start;   // its UTF-16 range in the page text
     qsizetype length;
-    std::size_t line;
+};
+
+// A line's characters, a stretch of the page's, and how high their middles stand: a
+// rectangle asked for its text looks only into the lines that reach it.
+struct CharacterLine {
+    std::size_t first = 0, end = 0;
+    double top = 0, bottom = 0;
+    bool unplaced = false; // a middle's height is no number, which any rectangle holds
 };
 
 } // namespace
@@ -123,6 +132,7 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
     if (!spare || spare.use_count() > 1) spare = std::make_shared<std::vector<Character>>();
     std::shared_ptr<std::vector<Character>> characters = spare;
     characters->clear();
+    auto characterLines = std::make_shared<std::vector<CharacterLine>>();
     const PopplerRectangle* rects = given.rects;
     const guint count = given.count;
     if (given.laidOut) {
@@ -142,37 +152,36 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
         thread_local std::vector<QRectF> boxes;
         // Every box is written below: the list is only sized here.
         boxes.resize(std::min<std::size_t>(points, count));
+        // Whether each code point is white space, asked once here rather than at each pass.
+        thread_local std::vector<char> spaces;
+        spaces.resize(boxes.size());
+        // The glyphs of each run, its spaces left out, for the gutter.
+        PDFPageReader::GutterGlyphs glyphs;
+        glyphs.boxes.reserve(boxes.size());
         bool open = false;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (units[at[i]] == u'\n') {
+            const QChar unit = units[at[i]];
+            if (unit == u'\n') {
                 boxes[i] = QRectF();
+                spaces[i] = 0;
+                if (open) glyphs.endLine();
                 open = false;
                 continue;
             }
             boxes[i] = normalizedBox(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
-            if (open && !PDFPageReader::continuesLine(boxes[runs.back().end - 1], boxes[i])) open = false;
+            if (open && !PDFPageReader::continuesLine(boxes[runs.back().end - 1], boxes[i])) {
+                glyphs.endLine();
+                open = false;
+            }
             if (!open) runs.push_back({i, i});
             runs.back().end = i + 1;
             open = true;
+            spaces[i] = unit.isSpace();
+            if (!spaces[i]) glyphs.boxes.push_back(boxes[i]);
         }
+        if (open) glyphs.endLine();
         g_free(given.rects);
         given.rects = nullptr;
-
-        // Whether each code point is white space, asked once here rather than at each pass.
-        thread_local std::vector<char> spaces;
-        spaces.assign(boxes.size(), 0);
-        for (const Run& run : runs)
-            for (std::size_t i = run.first; i < run.end; ++i)
-                spaces[i] = units[at[i]].isSpace();
-
-        std::vector<std::vector<QRectF>> glyphs;
-        glyphs.reserve(runs.size());
-        for (const Run& run : runs) {
-            glyphs.emplace_back();
-            glyphs.back().reserve(run.size());
-            for (std::size_t i = run.first; i < run.end; ++i)
-                if (!spaces[i]) glyphs.back().push_back(boxes[i]);
-        }
         layer.gutter = PDFPageReader::gutter(std::move(glyphs));
 
         std::vector<PDFPageReader::TextLayer::Line> lines;
@@ -183,19 +192,25 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
             auto finish = [&](std::size_t to) {
                 if (to <= from) return;
                 const std::size_t first = run[from], end = run[to - 1] + 1;
-                const std::size_t line = lines.size();
                 // A space's box fills the gap after it, up to the next column's first
                 // letter: a line is as wide as its ink.
                 QRectF bounds;
                 bool inked = false;
+                CharacterLine held{characters->size(), characters->size() + (end - first),
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
                 for (std::size_t i = first; i < end; ++i) {
                     const QRectF& box = boxes[i];
                     if (!spaces[i]) {
                         bounds = inked ? unitedInline(bounds, box) : box;
                         inked = true;
                     }
-                    characters->push_back({box, at[i], at[i + 1] - at[i], line});
+                    characters->push_back({box, at[i], at[i + 1] - at[i]});
+                    const double middle = box.center().y();
+                    if (std::isnan(middle)) held.unplaced = true;
+                    held.top = std::min(held.top, middle);
+                    held.bottom = std::max(held.bottom, middle);
                 }
+                characterLines->push_back(held);
                 if (!inked) bounds = boxes[first];
                 lines.push_back({{{at[first], at[end] - at[first]}}, space.pageRect(bounds)});
                 from = to;
@@ -220,15 +235,26 @@ PDFPageReader::TextLayer textLayer(PDFDocument::PageText& given, const PageSpace
 
     // The text inside a rectangle: the characters whose middles lie in it, a line break
     // between characters of different lines.
-    layer.textIn = [characters, space, pageText = layer.text](const QRectF& pdfRect) -> std::optional<QString> {
+    layer.textIn = [characters, characterLines, space,
+                    pageText = layer.text](const QRectF& pdfRect) -> std::optional<QString> {
         const QRectF shown = space.displayed(pdfRect);
+        // The rectangle's heights as contains() takes them; a rectangle of no height as a
+        // number looks into every line.
+        const bool placed = std::isfinite(shown.top()) && std::isfinite(shown.height());
+        const double top = std::min(shown.top(), shown.top() + shown.height());
+        const double bottom = std::max(shown.top(), shown.top() + shown.height());
         QString text;
         std::optional<std::size_t> line;
-        for (const Character& c : *characters) {
-            if (!shown.contains(c.box.center())) continue;
-            if (line && *line != c.line) text += u'\n';
-            text += QStringView(pageText).mid(c.start, c.length);
-            line = c.line;
+        for (std::size_t l = 0; l < characterLines->size(); ++l) {
+            const CharacterLine& held = (*characterLines)[l];
+            if (placed && !held.unplaced && (held.bottom < top || held.top > bottom)) continue;
+            for (std::size_t i = held.first; i < held.end; ++i) {
+                const Character& c = (*characters)[i];
+                if (!shown.contains(c.box.center())) continue;
+                if (line && *line != l) text += u'\n';
+                text += QStringView(pageText).mid(c.start, c.length);
+                line = l;
+            }
         }
         if (!line) return std::nullopt;
         return text;

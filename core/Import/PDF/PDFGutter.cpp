@@ -5,53 +5,76 @@
 
 namespace lumera::PDFPageReader {
 
+GutterGlyphs::GutterGlyphs(const std::vector<std::vector<QRectF>>& lines) {
+    for (const std::vector<QRectF>& line : lines) {
+        boxes.insert(boxes.end(), line.begin(), line.end());
+        endLine();
+    }
+}
+
 namespace {
 
-// One line seen from a candidate gutter: its ink as stretches of glyphs, word gaps closed.
-// A gap between words is a third of an em; one wider than half the line's height can only
-// be a gutter or a table's column gap, so it stays open.
-struct GutterLine {
-    std::vector<std::pair<double, double>> ink;
+// The lines seen from a candidate gutter: each one's ink as stretches of glyphs, word gaps
+// closed, one line's after another's. A gap between words is a third of an em; one wider
+// than half the line's height can only be a gutter or a table's column gap, so it stays open.
+struct GutterInk {
+    std::vector<std::pair<double, double>> stretches;
+    std::vector<std::size_t> ends; // where each line's stretches end
+    std::size_t lines() const { return ends.size(); }
+    std::size_t begin(std::size_t line) const { return line == 0 ? 0 : ends[line - 1]; }
 };
 
-GutterLine inkOf(std::vector<QRectF> glyphs) {
+// The ink of glyphs[from, to), whose boxes are all numbers, sorted here in place.
+void addInk(GutterInk& ink, std::vector<QRectF>& glyphs, std::size_t from, std::size_t to, double height) {
     const auto leftOf = [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); };
+    const auto first = glyphs.begin() + std::ptrdiff_t(from), last = glyphs.begin() + std::ptrdiff_t(to);
     // A line's glyphs mostly come in order already.
-    if (!std::is_sorted(glyphs.begin(), glyphs.end(), leftOf)) std::sort(glyphs.begin(), glyphs.end(), leftOf);
-    double height = 0;
-    for (const QRectF& glyph : glyphs)
-        height = std::max(height, glyph.height());
-    GutterLine line;
-    for (const QRectF& glyph : glyphs) {
-        if (!line.ink.empty() && glyph.left() - line.ink.back().second < 0.5 * height)
-            line.ink.back().second = std::max(line.ink.back().second, glyph.right());
+    if (!std::is_sorted(first, last, leftOf)) std::sort(first, last, leftOf);
+    const std::size_t start = ink.stretches.size();
+    for (auto glyph = first; glyph != last; ++glyph) {
+        if (ink.stretches.size() > start && glyph->left() - ink.stretches.back().second < 0.5 * height)
+            ink.stretches.back().second = std::max(ink.stretches.back().second, glyph->right());
         else
-            line.ink.emplace_back(glyph.left(), glyph.right());
+            ink.stretches.emplace_back(glyph->left(), glyph->right());
     }
-    return line;
+    ink.ends.push_back(ink.stretches.size());
 }
 
 } // namespace
 
-std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
-    std::vector<GutterLine> seen;
+std::optional<Gutter> gutter(GutterGlyphs lines) {
+    GutterInk seen;
+    seen.stretches.reserve(lines.boxes.size());
+    seen.ends.reserve(lines.ends.size());
     double left = 0, right = 0;
-    for (std::vector<QRectF>& glyphs : lines) {
-        std::erase_if(glyphs, [](const QRectF& g) {
-            return !std::isfinite(g.left()) || !std::isfinite(g.right()) || !std::isfinite(g.height());
-        });
-        if (glyphs.empty()) continue;
-        GutterLine line = inkOf(std::move(glyphs));
-        double lineRight = line.ink.front().second;
-        for (const auto& stretch : line.ink)
-            lineRight = std::max(lineRight, stretch.second);
-        if (seen.empty()) left = line.ink.front().first, right = lineRight;
-        left = std::min(left, line.ink.front().first);
+    std::vector<QRectF>& boxes = lines.boxes;
+    std::size_t from = 0;
+    for (const std::size_t end : lines.ends) {
+        // The line's boxes that are numbers, moved together to its front, and its height.
+        std::size_t kept = from;
+        double height = 0;
+        for (std::size_t i = from; i < end; ++i) {
+            const QRectF& g = boxes[i];
+            if (!std::isfinite(g.left()) || !std::isfinite(g.right()) || !std::isfinite(g.height())) continue;
+            if (g.height() > height) height = g.height();
+            boxes[kept++] = g;
+        }
+        const std::size_t taken = from;
+        from = end;
+        if (kept == taken) continue;
+        addInk(seen, boxes, taken, kept, height);
+        const std::size_t line = seen.lines() - 1;
+        const auto first = seen.stretches.begin() + std::ptrdiff_t(seen.begin(line));
+        const auto last = seen.stretches.begin() + std::ptrdiff_t(seen.ends[line]);
+        double lineRight = first->second;
+        for (auto stretch = first; stretch != last; ++stretch)
+            lineRight = std::max(lineRight, stretch->second);
+        if (seen.lines() == 1) left = first->first, right = lineRight;
+        left = std::min(left, first->first);
         right = std::max(right, lineRight);
-        seen.push_back(std::move(line));
     }
     const double span = right - left;
-    if (seen.size() < 10 || !(span > 0) || !std::isfinite(span)) return std::nullopt;
+    if (seen.lines() < 10 || !(span > 0) || !std::isfinite(span)) return std::nullopt;
 
     // Each line's side of every candidate, counted at once: the candidates a stretch of ink
     // blocks, and those past its first stretch's end or before its last stretch's start.
@@ -76,23 +99,24 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
         ++counts[std::size_t(lo)];
         --counts[std::size_t(hi + 1)];
     };
-    for (const GutterLine& line : seen) {
-        for (std::size_t k = 0; k < line.ink.size(); ++k) {
-            const auto& [from, to] = line.ink[k];
-            mark(blocked, from, to);
-            if (k > 0) mark(blockedPastFirst, from, to);
-            if (k + 1 < line.ink.size()) mark(blockedBeforeLast, from, to);
+    for (std::size_t line = 0; line < seen.lines(); ++line) {
+        const std::size_t first = seen.begin(line), last = seen.ends[line] - 1;
+        for (std::size_t k = first; k <= last; ++k) {
+            const auto& [x0, x1] = seen.stretches[k];
+            mark(blocked, x0, x1);
+            if (k > first) mark(blockedPastFirst, x0, x1);
+            if (k < last) mark(blockedBeforeLast, x0, x1);
         }
-        const int past = std::max(0, index(line.ink.front().second, true));
+        const int past = std::max(0, index(seen.stretches[first].second, true));
         if (past <= steps) ++pastFirst[std::size_t(past)];
-        const int before = std::min(steps, index(line.ink.back().first, false));
+        const int before = std::min(steps, index(seen.stretches[last].first, false));
         if (before >= 0) {
             ++beforeLast[0];
             --beforeLast[std::size_t(before + 1)];
         }
     }
     // The widest stretch of candidates that the fewest lines block; its middle is the gutter.
-    std::size_t fewest = seen.size() + 1;
+    std::size_t fewest = seen.lines() + 1;
     int runStart = -1, bestStart = -1, bestEnd = -1;
     int nowBlocked = 0, nowPastFirst = 0, nowBlockedPastFirst = 0, nowBeforeLast = 0, nowBlockedBeforeLast = 0;
     for (int i = 0; i <= steps; ++i) {
@@ -118,11 +142,10 @@ std::optional<Gutter> gutter(std::vector<std::vector<QRectF>> lines) {
         }
         if (bestEnd < 0 || i - runStart > bestEnd - bestStart) bestStart = runStart, bestEnd = i;
     }
-    if (bestEnd < 0 || double(fewest) > 0.15 * double(seen.size())) return std::nullopt;
+    if (bestEnd < 0 || double(fewest) > 0.15 * double(seen.lines())) return std::nullopt;
     Gutter found{first + step * (bestStart + bestEnd) / 2.0, right};
-    for (const GutterLine& line : seen)
-        for (const auto& stretch : line.ink)
-            if (stretch.first >= found.x) found.rightColumn = std::min(found.rightColumn, stretch.first);
+    for (const auto& stretch : seen.stretches)
+        if (stretch.first >= found.x) found.rightColumn = std::min(found.rightColumn, stretch.first);
     return found;
 }
 
