@@ -1,6 +1,7 @@
 #include "Import/PDF/PDFContentLexer.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 namespace lumera {
@@ -31,23 +32,41 @@ int hexValue(char c) {
     return -1;
 }
 
-// A word in the form of a number: a sign, digits and at most one point, a digit at least.
-std::optional<double> numberIn(std::string_view word) {
+// Whether the word is in the form of a number, a sign, digits and at most one point, a digit
+// at least, and its value in `value` when it is. Most words of a stream are asked: an
+// optional made for each answer cost more than the answer.
+bool numberIn(std::string_view word, double& value) {
     std::size_t i = 0;
     if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
     bool digit = false, point = false;
+    // The digits as a whole number, and how many stand after the point.
+    std::uint64_t whole = 0;
+    int count = 0, decimals = 0;
     for (std::size_t j = i; j < word.size(); ++j) {
-        if (word[j] >= '0' && word[j] <= '9')
+        const char c = word[j];
+        if (c >= '0' && c <= '9') {
             digit = true;
-        else if (word[j] == '.' && !point)
+            if (++count <= 15) whole = whole * 10 + std::uint64_t(c - '0');
+            decimals += point;
+        } else if (c == '.' && !point) {
             point = true;
-        else
-            return std::nullopt;
+        } else {
+            return false;
+        }
     }
-    if (!digit) return std::nullopt;
+    if (!digit) return false;
     const bool negative = word[0] == '-';
+    // Nearly every number of a page has few digits: a whole number below 2^53 divided by an
+    // exact power of ten is rounded once, to the very double from_chars gives.
+    if (count <= 15) {
+        static constexpr double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        value = double(whole) / tens[decimals];
+        if (negative) value = -value;
+        return true;
+    }
     std::string_view digits = word.substr(i);
-    double value = 0;
+    value = 0;
     // A lone trailing point ("5.") is the number before it.
     if (digits.back() == '.') digits.remove_suffix(1);
     if (digits.front() == '.') {
@@ -57,7 +76,8 @@ std::optional<double> numberIn(std::string_view word) {
     } else {
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
     }
-    return negative ? -value : value;
+    if (negative) value = -value;
+    return true;
 }
 
 PDFOperand numberOperand(double value) {
@@ -263,8 +283,8 @@ std::optional<PDFOperand> PDFContentLexer::object(int depth) {
                 return array;
             }
             if (isRegularCharacter(d)) {
-                const std::optional<double> number = numberIn(word());
-                array.items.push_back(number ? numberOperand(*number) : PDFOperand());
+                double number = 0;
+                array.items.push_back(numberIn(word(), number) ? numberOperand(number) : PDFOperand());
                 continue;
             }
             if (std::optional<PDFOperand> item = object(depth + 1)) array.items.push_back(std::move(*item));
@@ -284,20 +304,24 @@ std::optional<std::string_view> PDFContentLexer::next(std::vector<PDFOperand>& o
     for (;;) {
         skipSpace();
         if (at_ >= data_.size()) return std::nullopt;
-        std::optional<PDFOperand> operand;
         if (isRegularCharacter(data_[at_])) {
             const std::string_view found = word();
-            if (const std::optional<double> number = numberIn(found)) {
-                operand = numberOperand(*number);
+            // Numbers, most operands, are written in their place on the stack.
+            if (double number = 0; numberIn(found, number)) {
+                if (operands.size() < mostOperands) {
+                    PDFOperand& operand = operands.emplace_back();
+                    operand.kind = PDFOperand::Kind::number;
+                    operand.number = number;
+                }
             } else if (found == "true" || found == "false" || found == "null") {
-                operand = PDFOperand();
+                if (operands.size() < mostOperands) operands.emplace_back();
             } else {
                 if (found == "ID") inImage_ = true;
                 return found;
             }
-        } else {
-            operand = object(0);
+            continue;
         }
+        std::optional<PDFOperand> operand = object(0);
         if (operand && operands.size() < mostOperands) operands.push_back(std::move(*operand));
     }
 }

@@ -248,7 +248,7 @@ void PDFContentScanner::show(const std::vector<Part>& parts) {
     tm = Affine::translation(advance, 0) * tm;
     if (count > 0)
         shows.push_back({start, end, size, *text.font,
-                         ascii ? std::optional(characters) : std::nullopt, count});
+                         ascii ? std::optional(std::move(characters)) : std::nullopt, count});
 }
 
 QPDFObjectHandle PDFContentScanner::resource(const std::string& category,

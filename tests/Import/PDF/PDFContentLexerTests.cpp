@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +75,37 @@ TEST(PDFContentLexerTests, OperandsOfEveryKindReachTheirOperator) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(lexedOperators(c.data), c.lexed) << c.data;
+}
+
+// A number operand is the double nearest its decimal text, as strtod rounds it, for short
+// numbers and long ones alike; a lone point and a sign keep their meaning.
+TEST(PDFContentLexerTests, NumbersAreTheNearestDoubles) {
+    std::vector<std::string> words{"0.1", "0.3", "-0", "+.5", "5.", "-.000001", "123456789012345",
+                                   "1234567890123456", "0.123456789012345", "0.1234567890123456",
+                                   "9007199254740993", "000000000000000000001.5", "99999999999999.9",
+                                   "612.000000000000001"};
+    // Every length and place of the point up to past the short ones' limit, with digits that
+    // round both ways.
+    std::uint64_t state = 12345;
+    for (int k = 0; k < 4000; ++k) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int length = 1 + int((state >> 33) % 18);
+        std::string word = (state >> 13) % 2 ? "-" : "";
+        for (int d = 0; d < length; ++d)
+            word += char('0' + (state >> (d * 3 % 60)) % 10);
+        word.insert(word.size() - std::size_t((state >> 40) % std::uint64_t(length + 1)), ".");
+        words.push_back(word);
+    }
+    for (const std::string& word : words) {
+        const std::string data = word + " w";
+        PDFContentLexer lexer(data);
+        std::vector<PDFOperand> operands;
+        ASSERT_TRUE(lexer.next(operands)) << word;
+        ASSERT_EQ(operands.size(), 1u) << word;
+        const double expected = std::strtod(word.c_str(), nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(operands.front().number), std::bit_cast<std::uint64_t>(expected))
+            << word;
+    }
 }
 
 TEST(PDFContentLexerTests, InlineImageDataIsPassedOverWhole) {
