@@ -4,7 +4,9 @@
 
 #include <qpdf/Pipeline.hh>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace lumera {
@@ -175,6 +177,45 @@ const std::unordered_map<std::string_view, PDFContentScanner::Operator>& PDFCont
     };
     return operators;
 }
+
+namespace {
+
+// The operator a name stands for, none for a name the scanner ignores. A stream names an
+// operator every few bytes, and every operator it acts on has a name of one or two printable
+// characters: those are found by their characters in a table, where hashing each name and
+// comparing it cost more than most operators' work.
+PDFContentScanner::Operator operatorNamed(std::string_view name) {
+    constexpr unsigned first = 0x21, last = 0x7E, span = last - first + 2;
+    // A character's place, 1 and up, or 0 when it is not printable.
+    const auto place = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= first && u <= last ? u - first + 1 : 0u;
+    };
+    const auto slotOf = [&](std::string_view n) -> std::optional<unsigned> {
+        if (n.empty() || n.size() > 2 || place(n[0]) == 0 || (n.size() == 2 && place(n[1]) == 0))
+            return std::nullopt;
+        return place(n[0]) * span + (n.size() == 2 ? place(n[1]) : 0);
+    };
+    struct Index {
+        std::vector<PDFContentScanner::Operator> operators{nullptr};
+        std::array<std::uint8_t, span * span> places{};
+    };
+    static const Index index = [&] {
+        Index made;
+        for (const auto& [known, op] : PDFContentScanner::table())
+            if (const std::optional<unsigned> slot = slotOf(known)) {
+                made.places[*slot] = std::uint8_t(made.operators.size());
+                made.operators.push_back(op);
+            }
+        return made;
+    }();
+    if (const std::optional<unsigned> slot = slotOf(name)) return index.operators[index.places[*slot]];
+    const auto& operators = PDFContentScanner::table();
+    const auto found = operators.find(name);
+    return found != operators.end() ? found->second : nullptr;
+}
+
+} // namespace
 
 void PDFContentScanner::nextLine() {
     tm = tlm = Affine::translation(0, -text.leading) * tlm;
@@ -395,7 +436,6 @@ void PDFContentScanner::run(QPDFObjectHandle contents) {
     if (!data || data->empty()) return;
     PDFContentLexer lexer(*data);
     std::vector<PDFOperand> operands;
-    const auto& operators = table();
     // A damaged stream is read past its damage; what it showed stays recorded.
     while (!exhausted_) {
         const std::optional<std::string_view> name = lexer.next(operands);
@@ -404,9 +444,9 @@ void PDFContentScanner::run(QPDFObjectHandle contents) {
             exhausted_ = true;
             break;
         }
-        if (const auto found = operators.find(*name); found != operators.end()) {
+        if (const Operator found = operatorNamed(*name)) {
             Operands stack(operands);
-            found->second(*this, stack);
+            found(*this, stack);
         }
     }
 }

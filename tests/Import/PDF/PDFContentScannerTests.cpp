@@ -57,6 +57,25 @@ TEST_F(ScannerTest, ShowRecordsStartEndSizeAndText) {
     EXPECT_EQ(s.fonts[0].family, QStringLiteral("Helvetica"));
 }
 
+// Only whole names act: a name that begins or ends like an operator, or holds one, is
+// ignored, and so are its operands.
+TEST_F(ScannerTest, OnlyAnOperatorsWholeNameActs) {
+    struct Case {
+        const char* between; // written between moving to 72 700 and showing
+        double x;            // where the show then starts
+    };
+    const std::vector<Case> cases{
+        {"10 0 Td", 82},     {"10 0 Tdx", 72},    {"10 0 T", 72},      {"10 0 d", 72},
+        {"10 0 xTd", 72},    {"10 0 TD", 82},     {"10 0 Td\x01", 72}, {"10 0 T\x01", 72},
+        {"q 10 0 Td Q", 82},
+    };
+    for (const Case& c : cases) {
+        const PDFContentScanner s = scan(std::string("BT /F1 12 Tf 72 700 Td ") + c.between + " (a) Tj ET");
+        ASSERT_EQ(s.shows.size(), 1u) << c.between;
+        EXPECT_NEAR(s.shows[0].start.x(), c.x, 1e-9) << c.between;
+    }
+}
+
 TEST_F(ScannerTest, ArrayAdjustmentsMoveAndSpace) {
     struct Case {
         const char* array;
