@@ -1,5 +1,6 @@
 #include "Import/PDF/PDFContentLexer.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -8,21 +9,24 @@ namespace lumera {
 
 namespace {
 
-bool isContentSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
+// What each byte is to the lexer, looked up once a byte: a stream is read byte by byte, and
+// the tests a byte took in turn cost more than the reading.
+enum class ByteKind : std::uint8_t { regular, space, delimiter };
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (const char c : {' ', '\n', '\r', '\t', '\f', '\0'})
+        kinds[static_cast<unsigned char>(c)] = ByteKind::space;
+    for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+        kinds[static_cast<unsigned char>(c)] = ByteKind::delimiter;
+    return kinds;
+}();
 
-bool isContentDelimiter(char c) {
-    switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return false;
-    }
+bool isContentSpace(char c) {
+    return byteKinds[static_cast<unsigned char>(c)] == ByteKind::space;
 }
 
 bool isRegularCharacter(char c) {
-    return !isContentSpace(c) && !isContentDelimiter(c);
+    return byteKinds[static_cast<unsigned char>(c)] == ByteKind::regular;
 }
 
 int hexValue(char c) {
