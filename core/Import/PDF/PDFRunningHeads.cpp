@@ -12,10 +12,10 @@ namespace lumera {
 namespace {
 
 // Whether the text holds ".." or ". ", then ".": where dot leaders could start. Every line of
-// a page is asked, most with a full stop or two, so one pass looks for both.
+// a page is asked, most with a full stop or two, so one pass looks for both, from one stop
+// to the next by the library's search for a character, where each character was tested.
 bool hasTwoDotsInLeaders(QStringView text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'.') continue;
+    for (qsizetype i = text.indexOf(u'.'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'.', i + 1)) {
         if (text[i + 1] == u'.') return true;
         if (text[i + 1] == u' ' && i + 2 < text.size() && text[i + 2] == u'.') return true;
     }
