@@ -36,17 +36,19 @@ public:
             ++seen.marked;
         else if (text.endsWith(u'-'))
             ++seen.plain;
-        // Pieces between runs of white space (every white-space character is one UTF-16 unit).
+        // Pieces between runs of white space (every white-space character is one UTF-16 unit),
+        // each run and each piece passed over in a loop of its own.
         pieces.clear();
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool space = i == text.size() || text[i].isSpace();
-            if (space && start >= 0) {
-                pieces.push_back(text.mid(start, i - start));
-                start = -1;
-            } else if (!space && start < 0) {
-                start = i;
-            }
+        const QChar* units = text.data();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            while (i < n && units[i].isSpace())
+                ++i;
+            if (i == n) break;
+            const qsizetype start = i;
+            while (i < n && !units[i].isSpace())
+                ++i;
+            pieces.emplace_back(units + start, i - start);
         }
         // The last piece may be half of a word broken at the line's end.
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
