@@ -42,17 +42,43 @@ void FloatingStrip::leave(std::function<void()> gone) {
     (void)running;
 }
 
-void FloatingStrip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+namespace {
+
+QColor panelFill() {
+    return Palette::color(Palette::surface);
+}
+
+QColor panelBorder() {
+    return Palette::color(Palette::edge, 0.12);
+}
+
+} // namespace
+
+QImage FloatingStrip::panelImage(QSize size, qreal ratio) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF panel = QRectF(rect());
+    const QRectF panel = QRectF(QPointF(0, 0), QSizeF(size));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::color(Palette::surface));
+    painter.setBrush(panelFill());
     painter.drawRoundedRect(panel, corner, corner);
     // The border stroked inside the edge.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Palette::color(Palette::edge, 0.12), 0.5));
+    painter.setPen(QPen(panelBorder(), 0.5));
     painter.drawRoundedRect(panel.adjusted(0.25, 0.25, -0.25, -0.25), corner - 0.25, corner - 0.25);
+    return image;
+}
+
+void FloatingStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const PanelKey key{size(), painter.device()->devicePixelRatioF(), panelFill().rgba(), panelBorder().rgba()};
+    if (!(key == panelKey) || panel.isNull()) {
+        panel = panelImage(key.size, key.ratio);
+        panelKey = key;
+    }
+    painter.drawImage(QPointF(0, 0), panel);
 }
 
 } // namespace lumera

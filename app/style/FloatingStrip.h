@@ -2,6 +2,7 @@
 
 #include "style/ReaderButton.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -23,8 +24,25 @@ public:
     void arrive();
     void leave(std::function<void()> gone = {});
 
+    // The panel and its border as painted at `size` on pixels `ratio` to a point.
+    static QImage panelImage(QSize size, qreal ratio);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The panel as last painted, kept while its size, pixels and colours stay: a strip's
+    // spinner and its entrance paint it again many times a second, and its rounded edge is
+    // rasterized anew each time, a fill Qt hands to its thread pool and waits for.
+    struct PanelKey {
+        QSize size;
+        qreal ratio = 0;
+        QRgb fill = 0;
+        QRgb border = 0;
+        friend bool operator==(const PanelKey&, const PanelKey&) = default;
+    };
+    PanelKey panelKey;
+    QImage panel;
 };
 
 } // namespace lumera
