@@ -42,7 +42,9 @@ using bench::ScreenClock;
 namespace {
 
 constexpr int paletteDocuments = 100000;
-constexpr int textsTyped = 40;
+// Enough texts for some 650 keys: the p99 of fewer is their second or third slowest, moved by
+// one slow key.
+constexpr int textsTyped = 120;
 // The screen counts as still once nothing was drawn for this long: below the half second
 // after which the field's cursor first blinks, above any answer the palette gives.
 constexpr double quietMs = 200;

@@ -399,7 +399,7 @@ def main():
     elif mode == "list":
         listed(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
     elif mode == "palette":
-        palette(arguments[0], arguments[1], arguments[2] if len(arguments) > 2 else "40")
+        palette(arguments[0], arguments[1], arguments[2] if len(arguments) > 2 else "120")
     else:
         sys.exit(__doc__)
 
