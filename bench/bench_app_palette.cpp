@@ -8,7 +8,7 @@
 // the full-text rows with it), p50 and p99 over every key. The program's CPU per key and its
 // peak memory come from /proc. A second round types the same texts in the palette opened again
 // and finds the answers by grabbing the pixels of every row over and over, without the damage
-// events: the check on the damage figures.
+// events: the check on the damage figures, key by key and as p50 and p99.
 // Goal: the answer drawn within 16 ms of the key at p99.
 //   bench_app_palette          the figures
 //   bench_app_palette --each   and the texts typed, and each key's drawings, when and where
@@ -166,10 +166,20 @@ struct Card {
     }
 };
 
+// Each key's answer, ms from the key, in the order typed; none for a key that left the rows
+// as they were.
+using Answers = std::vector<std::optional<double>>;
+
+std::vector<double> answered(const Answers& answers) {
+    std::vector<double> values;
+    for (const std::optional<double>& answer : answers)
+        if (answer) values.push_back(*answer);
+    return values;
+}
+
 struct KeyTimes {
-    std::vector<double> first;  // ms from the key to its first drawing
-    std::vector<double> answer; // ms from the key to the last drawing that changed the rows
-    int unchanged = 0;          // keys after which the rows stayed as they were
+    std::vector<double> first; // ms from the key to its first drawing
+    Answers answers;           // to the last drawing that changed the rows
 };
 
 // Empties the field, untimed, and waits for the screen to settle; gives what was drawn.
@@ -222,8 +232,7 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
             }
             if (verbose) std::printf("\n");
             if (first) times.first.push_back(*first);
-            if (changed) times.answer.push_back(*changed);
-            else ++times.unchanged;
+            times.answers.push_back(changed);
         }
         emptyField(damage, keys);
         card.look(display, window);
@@ -264,10 +273,9 @@ bool linesDiffer(const Grab& one, const Grab& other, int count) {
 // how far down the card finally reaches. The answer is the last grab that changed the rows of
 // the card as it finally stands: every row of it, a growth of the card included, and none of
 // the dimmed window below a short card, which draws on its own.
-std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage,
-                                       bench::Keyboard& keys, const QStringList& texts, Card& card,
-                                       bool verbose) {
-    std::vector<double> answers;
+Answers typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage, bench::Keyboard& keys,
+                           const QStringList& texts, Card& card, bool verbose) {
+    Answers answers;
     const QRect area = Card::withFooter(card.rows, card.rows.height());
     for (const QString& text : texts) {
         for (QChar typed : text) {
@@ -290,7 +298,7 @@ std::vector<double> typeGrabbingPixels(Display* display, Window window, bench::D
                     changed = bench::msBetween(pressed, grabs[g].at);
                     break;
                 }
-            if (changed) answers.push_back(*changed);
+            answers.push_back(changed);
             if (verbose)
                 std::printf("grabbed key '%c': %.1f ms, %zu changes seen, rows %d px high\n", char(typed.unicode()),
                             changed.value_or(-1), grabs.size() - 1, rows);
@@ -398,7 +406,7 @@ int main(int argc, char** argv) {
     keys.press(XK_k, XK_Control_L);
     damage.untilQuiet(quietMs * 3, 10000);
     card->look(display, window);
-    const std::vector<double> pixels = typeGrabbingPixels(display, window, damage, keys, texts, *card, verbose);
+    const Answers grabbed = typeGrabbingPixels(display, window, damage, keys, texts, *card, verbose);
     const bench::Finished finished = lumera.end();
     damage.stop();
 
@@ -408,19 +416,31 @@ int main(int argc, char** argv) {
                 "rows before they stayed still for %g ms\n",
                 int(texts.size()), keysTyped, card->rows.width(), card->rows.height(), card->rows.x(), card->rows.y(),
                 quietMs);
-    if (times.unchanged > 0) std::printf("keys that left the rows as they were: %d\n", times.unchanged);
+    const std::vector<double> damageAnswers = answered(times.answers), pixels = answered(grabbed);
+    if (damageAnswers.size() < times.answers.size())
+        std::printf("keys that left the rows as they were: %zu\n", times.answers.size() - damageAnswers.size());
     std::printf("palette first drawing after a key, 100,000 documents: p50 %.2f ms, p99 %.2f ms\n",
                 percentile(times.first, 0.5), percentile(times.first, 0.99));
     std::printf("palette answer drawn after a key, 100,000 documents: p50 %.2f ms, p99 %.2f ms (goal under 16 ms)\n",
-                percentile(times.answer, 0.5), percentile(times.answer, 0.99));
+                percentile(damageAnswers, 0.5), percentile(damageAnswers, 0.99));
     const double pixelsP50 = percentile(pixels, 0.5), pixelsP99 = percentile(pixels, 0.99);
-    const double damageP50 = percentile(times.answer, 0.5), damageP99 = percentile(times.answer, 0.99);
+    const double damageP50 = percentile(damageAnswers, 0.5), damageP99 = percentile(damageAnswers, 0.99);
     std::printf("check, the same texts in the palette opened again, %zu keys timed by grabbing every row's pixels "
                 "over and over until still, the card's footer with them where it finally stands: p50 %.2f ms, "
                 "p99 %.2f ms; from the damage figures p50 by %.0f %%, p99 by %.0f %%\n",
                 pixels.size(), pixelsP50, pixelsP99,
                 damageP50 > 0 ? 100.0 * std::abs(pixelsP50 - damageP50) / damageP50 : 0.0,
                 damageP99 > 0 ? 100.0 * std::abs(pixelsP99 - damageP99) / damageP99 : 0.0);
+    // Both rounds type the same keys into a palette in the same state, so each key's two answers
+    // stand side by side: whether the damage events find the answer the pixels show, apart from
+    // the machine's speed, which may drift between the rounds and moves a p99 of some 600 keys.
+    std::vector<double> later;
+    for (std::size_t k = 0; k < std::min(times.answers.size(), grabbed.size()); ++k)
+        if (times.answers[k] && grabbed[k]) later.push_back(*times.answers[k] - *grabbed[k]);
+    const auto near = std::count_if(later.begin(), later.end(), [](double ms) { return std::abs(ms) <= 1; });
+    std::printf("check, key by key, %zu keys answered in both rounds: the damage answer minus the pixels' p50 "
+                "%+.2f ms, within 1 ms of it for %.0f %% of the keys\n",
+                later.size(), percentile(later, 0.5), later.empty() ? 0.0 : 100.0 * double(near) / double(later.size()));
     std::printf("program CPU while typing: %.2f ms a key; peak memory %.1f MB (from the kernel, the whole run); "
                 "%d cores given; %s\n",
                 keysTyped > 0 ? cpu / keysTyped : 0.0, finished.peakMB, bench::coresGiven(), qPrintable(watching));
