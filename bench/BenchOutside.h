@@ -26,11 +26,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -38,6 +40,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -324,6 +327,74 @@ inline TextOnScreen textOn(const Grab& grab, int left = 0, int right = -1, int d
     return found;
 }
 
+// Pixels grabbed from the X server into memory shared with it, where it offers that; over the
+// socket where it does not (another machine's). The X server runs on the timed program's
+// cores, as a reader's does, and a benchmark grabs after each of the program's drawings: over
+// the socket a grab of a 1440x900 screen cost the server 1.8 ms of CPU, six times as much
+// (two rounds of the PDF benchmark on 2 cores: the server's CPU 650 ms that way, 250 ms this).
+class SharedImage {
+public:
+    SharedImage(Display* display, int width, int height) : display_(display), width_(width), height_(height) {
+        if (!XShmQueryExtension(display_)) return;
+        const int screen = DefaultScreen(display_);
+        XImage* image = XShmCreateImage(display_, DefaultVisual(display_, screen), unsigned(DefaultDepth(display_, screen)),
+                                        ZPixmap, nullptr, &segment_, unsigned(width), unsigned(height));
+        if (!image) return;
+        segment_.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(image->height),
+                                IPC_CREAT | 0600);
+        void* memory = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            XDestroyImage(image);
+            return;
+        }
+        segment_.shmaddr = image->data = static_cast<char*>(memory);
+        segment_.readOnly = False;
+        static bool refused;
+        refused = false;
+        const auto before = XSetErrorHandler([](Display*, XErrorEvent*) {
+            refused = true;
+            return 0;
+        });
+        XShmAttach(display_, &segment_);
+        XSync(display_, False);
+        XSetErrorHandler(before);
+        shmctl(segment_.shmid, IPC_RMID, nullptr); // freed once both sides let go of it
+        if (refused) {
+            XDestroyImage(image);
+            shmdt(memory);
+            return;
+        }
+        shared_ = image;
+    }
+    ~SharedImage() {
+        if (socket_) XDestroyImage(socket_);
+        if (!shared_) return;
+        XShmDetach(display_, &segment_);
+        XDestroyImage(shared_);
+        shmdt(segment_.shmaddr);
+    }
+    SharedImage(const SharedImage&) = delete;
+    SharedImage& operator=(const SharedImage&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // This image's size of `drawable`'s pixels from `x`, `y`, held until the next grab; none
+    // when the server gave none.
+    const XImage* grab(Drawable drawable, int x, int y) {
+        if (shared_ && XShmGetImage(display_, drawable, shared_, x, y, AllPlanes)) return shared_;
+        if (socket_) XDestroyImage(socket_);
+        socket_ = XGetImage(display_, drawable, x, y, unsigned(width_), unsigned(height_), AllPlanes, ZPixmap);
+        return socket_;
+    }
+
+private:
+    Display* display_;
+    int width_, height_;
+    XShmSegmentInfo segment_{};
+    XImage* shared_ = nullptr;
+    XImage* socket_ = nullptr;
+};
+
 // The X server's screen, watched through the damage extension: a benchmark sleeps until
 // something is drawn, then grabs the pixels once, rather than grabbing in a loop beside the
 // program it times.
@@ -338,6 +409,7 @@ public:
     }
     ~ScreenWatch() {
         if (!display_) return;
+        screen_.reset();
         if (damage_) XDamageDestroy(display_, damage_);
         XCloseDisplay(display_);
     }
@@ -387,13 +459,14 @@ public:
         }
     }
 
-    Grab grab() const {
+    Grab grab() {
         Grab grab;
         const Window root = DefaultRootWindow(display_);
         XWindowAttributes attributes;
         XGetWindowAttributes(display_, root, &attributes);
-        XImage* image = XGetImage(display_, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                  AllPlanes, ZPixmap);
+        if (!screen_ || screen_->width() != attributes.width || screen_->height() != attributes.height)
+            screen_ = std::make_unique<SharedImage>(display_, attributes.width, attributes.height);
+        const XImage* image = screen_->grab(root, 0, 0);
         if (!image) return grab;
         grab.width = image->width;
         grab.height = image->height;
@@ -404,9 +477,8 @@ public:
                 grab.pixels[std::size_t(y) * std::size_t(grab.width) + std::size_t(x)] =
                     std::uint32_t(words ? *reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line +
                                                                                    x * 4)
-                                        : XGetPixel(image, x, y)) &
+                                        : XGetPixel(const_cast<XImage*>(image), x, y)) &
                     0xffffffu;
-        XDestroyImage(image);
         return grab;
     }
 
@@ -462,6 +534,7 @@ private:
     Display* display_ = nullptr;
     Damage damage_ = 0;
     int damageEvent_ = 0;
+    std::unique_ptr<SharedImage> screen_; // the screen's size, made at the first grab
 };
 
 // ---- the comparison

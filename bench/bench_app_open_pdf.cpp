@@ -33,7 +33,9 @@ namespace {
 
 constexpr int groffPages = 424;
 constexpr int cairoPages = 456;
-constexpr int defaultRounds = 5;
+// Nine: on 2 cores the median of five rounds' ratios ran from 3.73x to 4.22x within an hour,
+// the viewer's 150-200 ms moving with every slower stretch of a shared machine.
+constexpr int defaultRounds = 9;
 constexpr double limitMs = 120000;
 // A page of the document shows dozens of lines of prose, ten of them above a notice at the
 // window's foot; the overview's short labels are no prose lines.

@@ -126,14 +126,12 @@ QStringList textsToType(const QStringList& titles, int count, bench::Sequence& s
     return texts;
 }
 
-// The pixels of `area` of the window, as the X server holds them.
-QByteArray pixelsOf(Display* display, Window window, const QRect& area) {
-    XImage* image = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
+// The pixels of `area` of the window, as the X server holds them: grabbed into `most`, an
+// image as wide as the area that starts where it does and reaches at least as far down.
+QByteArray pixelsOf(bench::SharedImage& most, Window window, const QRect& area) {
+    const XImage* image = most.grab(window, area.x(), area.y());
     if (!image) return {};
-    QByteArray bytes(image->data, image->bytes_per_line * image->height);
-    XDestroyImage(image);
-    return bytes;
+    return QByteArray(image->data, image->bytes_per_line * std::min(area.height(), image->height));
 }
 
 // The palette's rows as the screen shows them: from below the field down to the divider
@@ -194,11 +192,11 @@ std::vector<bench::Drawn> emptyField(bench::DamageWatch& damage, bench::Keyboard
 // only where the pixels of the palette's rows changed with it, grabbed as each drawing comes.
 // A key is answered once its rows have stayed still for `quietMs`.
 KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch& damage, bench::Keyboard& keys,
-                            const QStringList& texts, Card& card, bool verbose) {
+                            const QStringList& texts, Card& card, bench::SharedImage& rowsImage, bool verbose) {
     KeyTimes times;
     for (const QString& text : texts) {
         for (QChar typed : text) {
-            QByteArray shown = pixelsOf(display, window, card.list());
+            QByteArray shown = pixelsOf(rowsImage, window, card.list());
             const auto pressed = ScreenClock::now();
             keys.press(bench::Keyboard::of(typed));
             std::optional<double> first, changed;
@@ -223,7 +221,7 @@ KeyTimes typeWatchingDamage(Display* display, Window window, bench::DamageWatch&
                     return rows.intersects(QRect(one.x, one.y, one.width, one.height));
                 });
                 if (!onRows) continue;
-                QByteArray now_ = pixelsOf(display, window, rows);
+                QByteArray now_ = pixelsOf(rowsImage, window, rows);
                 if (now_ == shown) continue;
                 shown = std::move(now_);
                 changed = at;
@@ -247,10 +245,9 @@ struct Grab {
     std::vector<std::size_t> lines;
 };
 
-Grab grabLines(Display* display, Window window, const QRect& area) {
+Grab grabLines(bench::SharedImage& rowsImage, Window window, const QRect& area) {
     const auto asked = ScreenClock::now();
-    XImage* image = XGetImage(display, window, area.x(), area.y(), unsigned(area.width()),
-                              unsigned(area.height()), AllPlanes, ZPixmap);
+    const XImage* image = rowsImage.grab(window, area.x(), area.y());
     const auto answered = ScreenClock::now();
     Grab grab{asked + (answered - asked) / 2, {}};
     if (!image) return grab;
@@ -258,7 +255,6 @@ Grab grabLines(Display* display, Window window, const QRect& area) {
     for (int y = 0; y < image->height; ++y)
         grab.lines.push_back(qHashBits(image->data + std::ptrdiff_t(y) * image->bytes_per_line,
                                        std::size_t(image->width) * std::size_t(image->bits_per_pixel / 8)));
-    XDestroyImage(image);
     return grab;
 }
 
@@ -274,18 +270,18 @@ bool linesDiffer(const Grab& one, const Grab& other, int count) {
 // the card as it finally stands: every row of it, a growth of the card included, and none of
 // the dimmed window below a short card, which draws on its own.
 Answers typeGrabbingPixels(Display* display, Window window, bench::DamageWatch& damage, bench::Keyboard& keys,
-                           const QStringList& texts, Card& card, bool verbose) {
+                           const QStringList& texts, Card& card, bench::SharedImage& rowsImage, bool verbose) {
     Answers answers;
     const QRect area = Card::withFooter(card.rows, card.rows.height());
     for (const QString& text : texts) {
         for (QChar typed : text) {
-            std::vector<Grab> grabs{grabLines(display, window, area)};
+            std::vector<Grab> grabs{grabLines(rowsImage, window, area)};
             const auto pressed = ScreenClock::now();
             keys.press(bench::Keyboard::of(typed));
             auto still = pressed;
             while (bench::msBetween(still, ScreenClock::now()) < quietMs &&
                    bench::msBetween(pressed, ScreenClock::now()) < keyMostMs) {
-                Grab now = grabLines(display, window, area);
+                Grab now = grabLines(rowsImage, window, area);
                 if (now.lines == grabs.back().lines) continue;
                 still = now.at;
                 grabs.push_back(std::move(now));
@@ -394,7 +390,10 @@ int main(int argc, char** argv) {
     const bool verbose = argc > 1 && QByteArray(argv[1]) == "--each";
     if (verbose)
         for (const QString& text : texts) std::printf("text: %s\n", qPrintable(text));
-    const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *card, verbose);
+    // Every grab of the rows goes into one image of the most they may reach.
+    const QRect most = Card::withFooter(card->rows, card->rows.height());
+    bench::SharedImage rowsImage(display, most.width(), most.height());
+    const KeyTimes times = typeWatchingDamage(display, window, damage, keys, texts, *card, rowsImage, verbose);
     const double cpu = lumera.cpuMs() - cpuBefore;
     if (profiled) QProcess::execute(QStringLiteral("callgrind_control"), {QStringLiteral("-i"), QStringLiteral("off"), QString::number(pid)});
     const int keysTyped = int(times.first.size());
@@ -406,7 +405,7 @@ int main(int argc, char** argv) {
     keys.press(XK_k, XK_Control_L);
     damage.untilQuiet(quietMs * 3, 10000);
     card->look(display, window);
-    const Answers grabbed = typeGrabbingPixels(display, window, damage, keys, texts, *card, verbose);
+    const Answers grabbed = typeGrabbingPixels(display, window, damage, keys, texts, *card, rowsImage, verbose);
     const bench::Finished finished = lumera.end();
     damage.stop();
 

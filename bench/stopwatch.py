@@ -3,12 +3,13 @@
 reader does (its own HOME), grabs the screen in a loop, finds the window with xdotool, sends
 keys through XTest and says how long the program took to show what the benchmark waits for.
 Its own rules for text on a grab, so that a fault in the benchmark's does not hide in both.
-The screen is grabbed every 20 ms through Xlib (ctypes): starting xwd for each grab took
-50 ms. The program runs on the cores the stopwatch was given and the stopwatch itself on the
-machine's other cores, or on STOPWATCH_CORE when set, so that its grabs and its reading of
-them take no turns from what it times: in the palette's loop of grabs on the program's two
-cores its p99 stood 70 % above the same run timed from elsewhere. With STOPWATCH_STDERR the
-program's errors, and the moments of its exec and of what was shown, go to that file.
+The screen is grabbed every 5 ms through Xlib (ctypes), in memory shared with the X server
+where it offers that: starting xwd for each grab took 50 ms. The program runs on the cores the
+stopwatch was given and the stopwatch itself on the machine's other cores, or on STOPWATCH_CORE
+when set, so that its grabs and its reading of them take no turns from what it times: in the
+palette's loop of grabs on the program's two cores its p99 stood 70 % above the same run timed
+from elsewhere. With STOPWATCH_STDERR the program's errors, and the moments of its exec and of
+what was shown, go to that file.
 
 Usage (under an X server, DISPLAY set):
   stopwatch.py pdf PROGRAM FILE [ROUNDS]     exec to a page of prose; Return pressed for lumera
@@ -29,7 +30,9 @@ import tempfile
 import time
 
 X = ctypes.CDLL("libX11.so.6")
+XEXT = ctypes.CDLL("libXext.so.6")
 XTEST = ctypes.CDLL("libXtst.so.6")
+LIBC = ctypes.CDLL(None)
 X.XOpenDisplay.restype = ctypes.c_void_p
 X.XOpenDisplay.argtypes = [ctypes.c_char_p]
 X.XDefaultScreen.argtypes = [ctypes.c_void_p]
@@ -44,6 +47,30 @@ X.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctyp
 X.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 X.XFlush.argtypes = [ctypes.c_void_p]
 XTEST.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+X.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X.XDefaultVisual.restype = ctypes.c_void_p
+X.XDefaultVisual.argtypes = X.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X.XSetErrorHandler.restype = ctypes.c_void_p
+X.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+LIBC.shmget.argtypes = [ctypes.c_int, ctypes.c_size_t, ctypes.c_int]
+LIBC.shmat.restype = ctypes.c_void_p
+LIBC.shmat.argtypes = [ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+LIBC.shmctl.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_void_p]
+
+
+class XShmSegmentInfo(ctypes.Structure):
+    _fields_ = [("shmseg", ctypes.c_ulong), ("shmid", ctypes.c_int), ("shmaddr", ctypes.c_void_p),
+                ("readOnly", ctypes.c_int)]
+
+
+XEXT.XShmQueryExtension.argtypes = [ctypes.c_void_p]
+XEXT.XShmCreateImage.restype = ctypes.c_void_p
+XEXT.XShmCreateImage.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_void_p,
+                                 ctypes.POINTER(XShmSegmentInfo), ctypes.c_uint, ctypes.c_uint]
+XEXT.XShmAttach.argtypes = [ctypes.c_void_p, ctypes.POINTER(XShmSegmentInfo)]
+XEXT.XShmGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_ulong]
 
 
 class XImage(ctypes.Structure):
@@ -59,7 +86,7 @@ ROOT = X.XRootWindow(DISPLAY, SCREEN)
 
 DARK = bytes(1 if value < 100 else 0 for value in range(256))
 LIMIT_S = 60
-POLL_S = 0.02
+POLL_S = 0.005
 PROGRAM_CORES = os.sched_getaffinity(0)
 OTHER_CORES = set(range(os.cpu_count() or 1)) - PROGRAM_CORES
 if os.environ.get("STOPWATCH_CORE"):
@@ -68,15 +95,59 @@ elif OTHER_CORES:
     os.sched_setaffinity(0, OTHER_CORES)
 
 
-def grab():
-    """The root window's pixels, 32 bits each, blue first: width, height, bytes per line, data."""
-    width, height = X.XDisplayWidth(DISPLAY, SCREEN), X.XDisplayHeight(DISPLAY, SCREEN)
-    pointer = X.XGetImage(DISPLAY, ROOT, 0, 0, width, height, 0xFFFFFFFF, 2)  # all planes, ZPixmap
+SHARED = {}
+
+
+def shared_image(width, height):
+    """An image of that size in memory shared with the X server, made once; None where the
+    server shares none. The X server runs on the program's cores: a grab of the screen over
+    the socket cost it 1.8 ms of CPU, through shared memory 0.3 ms."""
+    if (width, height) in SHARED:
+        return SHARED[width, height]
+    SHARED[width, height] = None
+    if not XEXT.XShmQueryExtension(DISPLAY):
+        return None
+    segment = XShmSegmentInfo()
+    pointer = XEXT.XShmCreateImage(DISPLAY, X.XDefaultVisual(DISPLAY, SCREEN), X.XDefaultDepth(DISPLAY, SCREEN), 2,
+                                   None, ctypes.byref(segment), width, height)
+    image = XImage.from_address(pointer)
+    segment.shmid = LIBC.shmget(0, image.bytes_per_line * height, 0o1600)  # IPC_PRIVATE, IPC_CREAT | 0600
+    address = LIBC.shmat(segment.shmid, None, 0) if segment.shmid >= 0 else None
+    if address in (None, ctypes.c_void_p(-1).value):
+        return None
+    segment.shmaddr = image.data = address
+    refused = []
+    handler = ERROR_HANDLER(lambda display, error: refused.append(error) or 0)
+    before = X.XSetErrorHandler(handler)
+    XEXT.XShmAttach(DISPLAY, ctypes.byref(segment))
+    X.XSync(DISPLAY, 0)
+    X.XSetErrorHandler(before)
+    LIBC.shmctl(segment.shmid, 0, None)  # IPC_RMID: freed once both sides let go
+    if not refused:
+        SHARED[width, height] = (pointer, image, segment)
+    return SHARED[width, height]
+
+
+def copy_of(x, y, width, height):
+    """The pixels of an area of the screen, 32 bits each, blue first: bytes per line, data."""
+    shared = shared_image(width, height)
+    if shared:
+        pointer, image, _ = shared
+        XEXT.XShmGetImage(DISPLAY, ROOT, pointer, x, y, 0xFFFFFFFF)
+        return image.bytes_per_line, ctypes.string_at(image.data, image.bytes_per_line * height)
+    pointer = X.XGetImage(DISPLAY, ROOT, x, y, width, height, 0xFFFFFFFF, 2)  # all planes, ZPixmap
     image = XImage.from_address(pointer)
     data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
     per_line = image.bytes_per_line
     X.XFree(image.data)
     X.XFree(pointer)
+    return per_line, data
+
+
+def grab():
+    """The root window's pixels: width, height, bytes per line, data."""
+    width, height = X.XDisplayWidth(DISPLAY, SCREEN), X.XDisplayHeight(DISPLAY, SCREEN)
+    per_line, data = copy_of(0, 0, width, height)
     return width, height, per_line, data
 
 
@@ -91,12 +162,8 @@ def press_return(window):
 def grab_area(x, y, width, height):
     """The pixels of an area of the screen, and the moment halfway through the grab."""
     asked = time.monotonic()
-    pointer = X.XGetImage(DISPLAY, ROOT, x, y, width, height, 0xFFFFFFFF, 2)
+    data = copy_of(x, y, width, height)[1]
     answered = time.monotonic()
-    image = XImage.from_address(pointer)
-    data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
-    X.XFree(image.data)
-    X.XFree(pointer)
     return (asked + answered) / 2, data
 
 
@@ -393,7 +460,7 @@ def main():
     if mode == "pdf":
         pdf(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
     elif mode == "pair":
-        pair(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 5)
+        pair(arguments[0], arguments[1], int(arguments[2]) if len(arguments) > 2 else 9)
     elif mode == "window":
         window(arguments[0], int(arguments[1]) if len(arguments) > 1 else 5)
     elif mode == "list":
