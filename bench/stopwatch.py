@@ -110,6 +110,8 @@ def shared_image(width, height):
     segment = XShmSegmentInfo()
     pointer = XEXT.XShmCreateImage(DISPLAY, X.XDefaultVisual(DISPLAY, SCREEN), X.XDefaultDepth(DISPLAY, SCREEN), 2,
                                    None, ctypes.byref(segment), width, height)
+    if not pointer:
+        return None
     image = XImage.from_address(pointer)
     segment.shmid = LIBC.shmget(0, image.bytes_per_line * height, 0o1600)  # IPC_PRIVATE, IPC_CREAT | 0600
     address = LIBC.shmat(segment.shmid, None, 0) if segment.shmid >= 0 else None
