@@ -74,7 +74,7 @@ QImage FloatingStrip::panelImage(QSize size, qreal ratio) {
 void FloatingStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const PanelKey key{size(), painter.device()->devicePixelRatioF(), panelFill().rgba(), panelBorder().rgba()};
-    if (!(key == panelKey) || panel.isNull()) {
+    if (key != panelKey) {
         panel = panelImage(key.size, key.ratio);
         panelKey = key;
     }

@@ -24,13 +24,13 @@ public:
     void arrive();
     void leave(std::function<void()> gone = {});
 
-    // The panel and its border as painted at `size` on pixels `ratio` to a point.
-    static QImage panelImage(QSize size, qreal ratio);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The panel and its border as painted at `size` on pixels `ratio` to a point.
+    static QImage panelImage(QSize size, qreal ratio);
+
     // The panel as last painted, kept while its size, pixels and colours stay: a strip's
     // spinner and its entrance paint it again many times a second, and its rounded edge is
     // rasterized anew each time, a fill Qt hands to its thread pool and waits for.
